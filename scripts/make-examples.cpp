@@ -120,7 +120,9 @@ bool makeMacro(const fs::path& project) {
   counting->SetInitialized(true);
   auto* filter = static_cast<CMacroFilterFilename*>(CreateMacroPart(sequence, kMacroFilterFilename));
   filter->Description = "FFT-Filter 5-50 Hz";
-  filter->FILFilename = fil.string();
+  // Named without folder: the macro takes it in the project's folder, so a copy of the example
+  // folder filters with its own copy.
+  filter->FILFilename = fil.filename().string();
   filter->SetInitialized(true);
   kv::StderrUserReport report;
   return macro.SaveMacroFile((project / "FAHRT.MAC").string(), report) || fail("cannot write FAHRT.MAC");

@@ -6,12 +6,15 @@
 //
 //   kolvar_bench_krs_groups [--rows=N] [benchmark options]
 //
-// The program prints the best rounds of both and their ratio and fails (exit code 1) above 1.3.
+// The program prints the best rounds of both and their ratio and fails (exit code 1) above 1.3,
+// or when a group's mean differs from a plain mean over its nodes computed here from the same
+// rows (the rows are shuffled, so the reader has to bring them into order first).
 #include <benchmark/benchmark.h>
 #include <hdf5.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -35,6 +38,9 @@ constexpr hsize_t kStoredColumns = 5;
 constexpr hsize_t kDamageColumn = 2;  // third stored column
 hsize_t g_rows = 1'000'000;
 std::string g_path;
+// The file's rows as written (labels, damage) for the plain means.
+std::vector<int> g_labels;
+std::vector<float> g_damage;
 
 hid_t intData(hid_t loc, const char* name, const std::vector<int>& v) {
   hsize_t n = v.size();
@@ -80,6 +86,9 @@ void makeFile() {
   H5Lcreate_hard(file, "/Structure/Groups/000000000009", results, "analysisGroup", H5P_DEFAULT, H5P_DEFAULT);
   std::vector<float> values(g_rows * kStoredColumns);
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>((i * 7919) % 1000) * 1e-6f;
+  g_labels = labels;
+  g_damage.resize(g_rows);
+  for (std::size_t r = 0; r < g_rows; ++r) g_damage[r] = values[r * kStoredColumns + kDamageColumn];
   hsize_t d[2] = {g_rows, kStoredColumns};
   hid_t space = H5Screate_simple(2, d, nullptr);
   hid_t ds = H5Dcreate2(results, "Set000", H5T_NATIVE_FLOAT, space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
@@ -115,27 +124,63 @@ void BM_RawDamageColumn(benchmark::State& state) {
   }
 }
 
-void BM_GroupMeans(benchmark::State& state) {
-  std::vector<CInputfileinfo> records(1);
-  records[0].FileName = "BENCH.rsp";
+// The results-file page over the one file, its groups chosen ("LAB 0".."LAB 7", in file order).
+struct Page {
+  std::vector<CInputfileinfo> records{1};
   const std::vector<unsigned> listed = {0};
   int channels = 0;
-  std::vector<std::vector<double>> damage(1);
+  std::vector<std::vector<double>> damage{1};
   std::vector<double> targets;
   std::vector<std::string> names;
-  kv::mixing::CAbmischungKrsReader reader(&records, &listed, &channels, &damage, &targets, &names);
-  if (reader.SelectGroups(g_path, [](auto&) { return true; }) != 1 || channels != kGroups) {
+  kv::mixing::CAbmischungKrsReader reader{&records, &listed, &channels, &damage, &targets, &names};
+  bool Choose() {
+    records[0].FileName = "BENCH.rsp";
+    return reader.SelectGroups(g_path, [](auto&) { return true; }) == 1 && channels == kGroups;
+  }
+};
+
+void BM_GroupMeans(benchmark::State& state) {
+  Page page;
+  if (!page.Choose()) {
     state.SkipWithError("the groups could not be chosen");
     return;
   }
   std::vector<double> out(kGroups);
   for (auto _ : state) {
-    if (!reader.ReadGroupDamage(g_path, out)) {
+    if (!page.reader.ReadGroupDamage(g_path, out)) {
       state.SkipWithError("the group means failed");
       return;
     }
     benchmark::DoNotOptimize(out.data());
   }
+}
+
+// Group g's nodes are the labels g, g + 8, ...: the mean of their non-zero damage, found row by
+// row without any order.
+bool MeansArePlain() {
+  std::vector<double> sum(kGroups, 0.0);
+  std::vector<long long> count(kGroups, 0);
+  for (std::size_t r = 0; r < g_labels.size(); ++r) {
+    if (g_damage[r] == 0.0f) continue;
+    const auto g = static_cast<std::size_t>(g_labels[r] % kGroups);
+    sum[g] += g_damage[r];
+    ++count[g];
+  }
+  Page page;
+  std::vector<double> out(kGroups, 0.0);
+  if (!page.Choose() || !page.reader.ReadGroupDamage(g_path, out)) {
+    std::printf("the group means could not be read\n");
+    return false;
+  }
+  bool ok = true;
+  for (std::size_t g = 0; g < static_cast<std::size_t>(kGroups); ++g) {
+    const double plain = count[g] ? sum[g] / static_cast<double>(count[g]) : 0.0;
+    if (std::abs(out[g] - plain) > 1e-9 * std::abs(plain)) {
+      std::printf("group %zu: mean %.9g, plain mean over its nodes %.9g\n", g, out[g], plain);
+      ok = false;
+    }
+  }
+  return ok;
 }
 
 // Both sides take some 11 ms a pass. Measured as two spells of two seconds one after the
@@ -161,6 +206,7 @@ int main(int argc, char** argv) {
   const kvbench::BenchData dir("krs-groups");
   g_path = (dir / "BENCH.krs").string();
   makeFile();
+  if (!MeansArePlain()) return 1;
   benchmark::Initialize(&n, args.data());
   kvbench::RatioReporter reporter({"BM_RawDamageColumn", "BM_GroupMeans"}, kvbench::RatioReporter::Keep::Best);
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -169,7 +215,8 @@ int main(int argc, char** argv) {
   std::printf("Best of %d interleaved rounds: damage column alone %.1f ms, group means %.1f ms\n", kRounds, raw,
               ours);
   kvbench::Verdict verdict;
-  // The means are taken on the workers, one merge walk per group.
+  // The shuffled rows are indexed by label on the workers, then each group's walk looks its
+  // nodes up, one group per worker.
   verdict.AtMost("group means / damage column alone", raw > 0.0 ? ours / raw : 0.0, 1.3, kv::workerCount());
   return verdict.ExitCode();
 }

@@ -34,7 +34,12 @@ const char* kNewRels =
 const char* kNewDocument =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
     "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-    "<w:body><w:p/></w:body></w:document>";
+    "<w:body><w:p/>"
+    // An A4 page with margins of 25 mm: a document without its own page size is printed on the
+    // word processor's default, which is Letter in many installations.
+    "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
+    "<w:pgMar w:top=\"1417\" w:right=\"1417\" w:bottom=\"1134\" w:left=\"1417\" w:header=\"708\" "
+    "w:footer=\"708\" w:gutter=\"0\"/></w:sectPr></w:body></w:document>";
 
 // One <w:t> of a paragraph and where its text sits in the paragraph's text.
 struct Piece {

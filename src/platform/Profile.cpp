@@ -1,6 +1,10 @@
 #include "platform/Profile.h"
 
 #include <cstdlib>
+#include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include "platform/AtomicFile.h"
 #include "platform/Text.h"
@@ -52,6 +56,18 @@ std::size_t unescape(std::string_view s, std::size_t pos, char stop, std::string
 
 const char* kHex = "0123456789ABCDEF";
 
+// The home folder of the account the process runs as, from the user database; empty when it
+// has none.
+std::string accountHome() {
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+    return {};
+  return found->pw_dir;
+}
+
 }  // namespace
 
 bool Profile::Less::operator()(std::string_view a, std::string_view b) const {
@@ -67,8 +83,13 @@ std::filesystem::path Profile::defaultPath() {
     base = x;
   else if (const char* h = std::getenv("HOME"); h && *h)
     base = std::filesystem::path(h) / ".config";
+  else if (const std::string home = accountHome(); !home.empty())
+    base = std::filesystem::path(home) / ".config";
   else
-    base = std::filesystem::temp_directory_path();
+    // No home at all: the settings live for this run only. The shared temporary folder is no
+    // place for them: another user could prepare the file or a link there and read or steer
+    // what the program stores.
+    return {};
   return base / "KOLVAR-Lab" / "profile.ini";
 }
 
@@ -141,6 +162,7 @@ void Profile::load() {
 }
 
 bool Profile::save() {
+  if (m_path.empty()) return false;  // a profile of this run only
   if (m_batches > 0) {
     m_dirty = true;
     return true;

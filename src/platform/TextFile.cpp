@@ -1,5 +1,10 @@
 #include "platform/TextFile.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/AtomicFile.h"
 #include "platform/Codepage.h"
 
@@ -11,8 +16,35 @@ bool TextFileWriter::open(const std::filesystem::path& file, Mode mode, TextEnco
   close();
   m_encoding = encoding;
   m_lastWasCr = false;
-  m_file = std::fopen(file.c_str(), mode == Mode::Create ? "wb" : "ab");
-  return m_file != nullptr;
+  m_failed = false;
+  if (mode != Mode::Replace) {
+    m_file = std::fopen(file.c_str(), mode == Mode::Create ? "wb" : "ab");
+    return m_file != nullptr;
+  }
+  // A file the user may not write is not replaced behind its back through a writable folder,
+  // nor is a folder of that name.
+  struct stat old {};
+  if (::stat(file.c_str(), &old) == 0 && (S_ISDIR(old.st_mode) || ::access(file.c_str(), W_OK) != 0)) return false;
+  std::string pattern = (file.parent_path() / ("." + file.filename().string() + ".kvtmp-XXXXXX")).string();
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return false;
+  // The replaced file's permissions, or those a new file gets.
+  static const mode_t created = [] {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+  }();
+  struct stat st {};
+  ::fchmod(fd, ::stat(file.c_str(), &st) == 0 ? (st.st_mode & 07777) : created);
+  m_file = ::fdopen(fd, "wb");
+  if (!m_file) {
+    ::close(fd);
+    ::unlink(pattern.c_str());
+    return false;
+  }
+  m_target = file;
+  m_temporary = pattern;
+  return true;
 }
 
 bool TextFileWriter::write(std::string_view text) {
@@ -35,16 +67,36 @@ bool TextFileWriter::write(std::string_view text) {
     m_lastWasCr = false;
     from = nl + 1;
   }
-  return std::fwrite(out.data(), 1, out.size(), m_file) == out.size();
+  const bool written = std::fwrite(out.data(), 1, out.size(), m_file) == out.size();
+  if (!written) m_failed = true;
+  return written;
 }
 
 bool TextFileWriter::flush() { return m_file && std::fflush(m_file) == 0; }
 
 bool TextFileWriter::close() {
   if (!m_file) return true;
-  bool ok = std::fclose(m_file) == 0;
+  bool ok = !m_failed && std::fflush(m_file) == 0;
+  // A file that takes the place of another is on the disk before the rename.
+  if (ok && !m_temporary.empty() && ::fsync(::fileno(m_file)) != 0) ok = false;
+  if (std::fclose(m_file) != 0) ok = false;
   m_file = nullptr;
+  if (!m_temporary.empty()) {
+    if (ok && ::rename(m_temporary.c_str(), m_target.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(m_temporary.c_str());
+    m_temporary.clear();
+  }
+  m_failed = false;
   return ok;
+}
+
+void TextFileWriter::discard() {
+  if (!m_file) return;
+  std::fclose(m_file);
+  m_file = nullptr;
+  if (!m_temporary.empty()) ::unlink(m_temporary.c_str());
+  m_temporary.clear();
+  m_failed = false;
 }
 
 bool readTextLines(const std::filesystem::path& file, std::vector<std::string>& lines,

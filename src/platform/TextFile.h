@@ -13,7 +13,10 @@ enum class TextEncoding { Cp1252, Utf8 };
 
 class TextFileWriter {
  public:
-  enum class Mode { Create, Append };
+  // Create writes the file in place; Replace writes a temporary file beside it that close()
+  // renames over it only when every write went through (a failed or discarded file leaves the
+  // file of that name as it was); Append adds to the end.
+  enum class Mode { Create, Append, Replace };
   TextFileWriter() = default;
   ~TextFileWriter();
   TextFileWriter(const TextFileWriter&) = delete;
@@ -25,10 +28,15 @@ class TextFileWriter {
   // Writes UTF-8 text; every "\n" reaches the file as "\r\n" (a "\r\n" given stays one).
   bool write(std::string_view text);
   bool flush();
+  // False when a write or the close failed (a Replace file then does not take the place).
   bool close();
+  // Replace: throws the temporary file away; the file of that name stays as it was.
+  void discard();
 
  private:
   std::FILE* m_file = nullptr;
+  std::filesystem::path m_target, m_temporary;  // Replace only
+  bool m_failed = false;
   TextEncoding m_encoding = TextEncoding::Cp1252;
   bool m_lastWasCr = false;
 };

@@ -298,6 +298,22 @@ TEST(ConversionScripts, BadInputsGiveOneMessageAndLeaveTheFolderAsItWas) {
        {"in_RSP.RMS", "in_RSP.DTA"}},
       {"RPC III huge channel count", {{"in.RSP", WithRpcValue(rsp, "CHANNELS", "99999999")}}, "in.RSP", ".rms", 1,
        "in.RSP: error reading the file", {}},
+      // Frame and group sizes size the reader's buffer: beyond what the file holds (the fuzzed
+      // reproducers asked for gigabytes in a file of 30 KB), zero, negative or beyond int.
+      {"RPC III group beyond the file", {{"in.RSP", WithRpcValue(rsp, "PTS_PER_GROUP", "1844674407")}}, "in.RSP",
+       ".rms", 1, "in.RSP: error reading the file", {}},
+      {"RPC III group beyond the file by less", {{"in.RSP", WithRpcValue(rsp, "PTS_PER_GROUP", "500000000")}},
+       "in.RSP", ".rms", 1, "in.RSP: error reading the file", {}},
+      {"RPC III frame beyond the file", {{"in.RSP", WithRpcValue(rsp, "PTS_PER_FRAME", "500000000")}}, "in.RSP",
+       ".rms", 1, "in.RSP: error reading the file", {}},
+      {"RPC III group of zero", {{"in.RSP", WithRpcValue(rsp, "PTS_PER_GROUP", "0")}}, "in.RSP", ".rms", 1,
+       "in.RSP: error reading the file", {}},
+      {"RPC III negative frame", {{"in.RSP", WithRpcValue(rsp, "PTS_PER_FRAME", "-1024")}}, "in.RSP", ".rms", 1,
+       "in.RSP: error reading the file", {}},
+      {"RPC III group beyond int", {{"in.RSP", WithRpcValue(rsp, "PTS_PER_GROUP", "4294969344")}}, "in.RSP", ".rms",
+       1, "in.RSP: error reading the file", {}},
+      {"RPC III frame beyond int", {{"in.RSP", WithRpcValue(rsp, "PTS_PER_FRAME", "4294968320")}}, "in.RSP", ".rms",
+       1, "in.RSP: error reading the file", {}},
       {"RPC III a folder", {{"in.RSP/", ""}}, "in.RSP", ".rms", 1, "The given file could not be opened! ", {}},
       {"RPC III text named as binary", {{"in.RSP", text}}, "in.RSP", ".rms", 1, "in.RSP: error reading the file", {}},
       // LURAN: a data file shorter than its header's count is refused, as the reader's checks say.
@@ -339,6 +355,68 @@ TEST(ConversionScripts, BadInputsGiveOneMessageAndLeaveTheFolderAsItWas) {
     for (const std::string& made : row.made) EXPECT_EQ(after.erase(made), 1u) << made;
     EXPECT_EQ(after, before);
   }
+}
+
+// A value of the command line is taken whole or not at all: a number only when the whole word
+// is a finite number in its option's range, a format or an option name only as a whole word.
+// Anything else is a wrong command line: exit 2, one line naming the option and the word, and
+// nothing written; kolvar-cli and the program's switches alike.
+TEST(ConversionScripts, WrongValuesAreRefusedWholeAndNothingIsWritten) {
+  kvtest::TempDir dir;
+  writeText(dir / "run.txt", 50);
+  ASSERT_EQ(Start(KOLVAR_CLI, {"tcon", Path(dir / "run.txt"), "-first", "0", "-format", ".RMS"}).exitCode, 0);
+  std::filesystem::rename(dir / "run.RMS", dir / "in.RMS");
+  std::filesystem::rename(dir / "run.DTA", dir / "in.DTA");
+  const char* rate = "is no number from 1e-06 to 1e+09";
+  const struct Case {
+    const char* command;
+    const char* input;
+    QStringList options;  // the last option of an odd count has no value
+    const char* message;
+  } cases[] = {
+      {"tcon", "run.txt", {"-freq", "5l2"}, "Option -freq: \"5l2\" "},
+      {"tcon", "run.txt", {"-freq", "abc"}, "Option -freq: \"abc\" "},
+      {"tcon", "run.txt", {"-first", "0", "-freq"}, "Option -freq: \"\" "},
+      {"tcon", "run.txt", {"-freq", "inf"}, "Option -freq: \"inf\" "},
+      {"tcon", "run.txt", {"-freq", "nan"}, "Option -freq: \"nan\" "},
+      {"tcon", "run.txt", {"-freq", "1e-320"}, "Option -freq: \"1e-320\" "},
+      {"tcon", "run.txt", {"-FREQ", "-5"}, "Option -FREQ: \"-5\" "},
+      {"tcon", "run.txt", {"-first", "-5"}, "Option -first: \"-5\" is no number from 0 to 1"},
+      {"tcon", "run.txt", {"-half", "1.5"}, "Option -half: \"1.5\" is no number from 0 to 1"},
+      {"tcon", "run.txt", {"-format", ".RMSS"}, "Unknown output format: .RMSS"},
+      {"tcon", "run.txt", {"-format", "x.rsp.rms"}, "Unknown output format: x.rsp.rms"},
+      {"tcon", "run.txt", {"-firstly", "0"}, "Unknown option: -firstly"},
+      {"datkonv", "in.RMS", {"-format", "x.rsp.rms"}, "Unknown output format: x.rsp.rms"},
+      {"datkonv", "in.RMS", {"-format", ".RSPX"}, "Unknown output format: .RSPX"},
+      {"datkonv", "in.RMS", {"-first", "5l2"}, "Option -first: \"5l2\" is no number from 0 to 1"},
+      {"datkonv", "in.RMS", {"-formats", ".rsp"}, "Unknown option: -formats"},
+  };
+  const auto before = Checksums(dir.path());
+  for (const Case& c : cases) {
+    const QString file = Path(dir / c.input);
+    QStringList cli{c.command, file}, program{file, QString("-") + c.command};
+    cli << c.options;
+    program << c.options;
+    std::vector<std::pair<const char*, ProgramRun>> runs{{"kolvar-cli", Start(KOLVAR_CLI, cli, false, "en_US.UTF-8")}};
+#ifdef KOLVAR_PROGRAM
+    runs.emplace_back("kolvar", Start(KOLVAR_PROGRAM, program, false, "en_US.UTF-8"));
+#endif
+    for (const auto& [who, r] : runs) {
+      const std::string what = std::string(who) + " " + cli.join(' ').toStdString();
+      EXPECT_EQ(r.exitCode, 2) << what;
+      const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
+      ASSERT_EQ(lines.size(), 1) << what << ": " << r.err.toStdString();
+      EXPECT_TRUE(lines[0].contains(QString::fromUtf8(c.message))) << what << ": " << lines[0].toStdString();
+      if (QString(c.message).startsWith("Option -freq") || QString(c.message).startsWith("Option -FREQ"))
+        EXPECT_TRUE(lines[0].contains(rate)) << lines[0].toStdString();
+      EXPECT_EQ(Checksums(dir.path()), before) << what;
+    }
+  }
+  // The words that are whole still convert, in any case.
+  const ProgramRun good = Start(KOLVAR_CLI, {"tcon", Path(dir / "run.txt"), "-FIRST", "1", "-Freq", "2.5e2",
+                                             "-format", ".drv", "-half", "0"});
+  EXPECT_EQ(good.exitCode, 0) << good.err.toStdString();
+  EXPECT_TRUE(std::filesystem::exists(dir / "run.drv"));
 }
 
 // A conversion that runs out of disk space leaves the folder as it held it: no half-written

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "KrsFuzzFiles.h"
+#include "KrsReadRoads.h"
 #include "core/krs/KrsMaterials.h"
 #include "core/krs/KrsWeldDefinition.h"
 
@@ -57,25 +58,7 @@ void materials(const std::string& path, Bytes& in) {
     H5Gclose(g);
   }
   H5Fclose(file);
-  kv::krs::Hdf5File f(path, false, false);
-  {
-    std::vector<kv::krs::WeldSeam> read;
-    int status = 0;
-    std::string why;
-    kv::krs::layout::readWeldDefinition(f, read, status, why);
-    for (const auto& s : read)
-      if (s.nodeLabels.size() != s.nodeIndices.size() || s.name.size() > 258) std::abort();
-  }
-  for (int i = -1; i <= static_cast<int>(count); ++i)
-    for (bool survival : {false, true}) {
-      kv::krs::KrsMaterial m;
-      kv::krs::layout::Status st;
-      int params = 0;
-      if (kv::krs::layout::readMaterial(f, i, m, survival, params, st) &&
-          (params < 0 || params > 5 || m.snX.size() != m.snY.size() ||
-           m.haighX.size() != m.haighY.size()))
-        std::abort();
-    }
+  kvfuzz::ReadMaterialsRoad(path, static_cast<int>(count));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 
 #include "KrsFuzzFiles.h"
 #include "KrsMixingRoad.h"
+#include "KrsReadRoads.h"
 #include "core/krs/Hdf5KrsWriter.h"
 
 namespace {
@@ -136,48 +137,6 @@ void build(const std::string& path, Bytes& in) {
   H5Fclose(file);
 }
 
-void readResults(kv::krs::Hdf5KrsWriter& w) {
-  std::vector<kv::krs::KrsNodeGroup> groups;
-  if (w.readGroups(groups))
-    for (const auto& g : groups)
-      if (g.id < 0 || (!g.hasNodes && !g.nodes.empty())) std::abort();
-  std::vector<int> nodes, flags;
-  std::vector<std::string> texts, names;
-  w.readAnalysisGroupNodes(nodes);
-  const int n = w.readResultDescriptionsFull(flags, texts, names);
-  if (n < 0 || (n > 0 && (flags.size() != static_cast<std::size_t>(n) || texts.size() != flags.size())))
-    std::abort();
-  for (int set = 0; set < 2; ++set)
-    for (int q = -1; q <= n + 1; ++q)
-      for (float f : {1.0f, 2.0f}) {
-        std::vector<float> values;
-        const int rows = w.readResultColumn(set, q, f, values);
-        if (rows < 0 || static_cast<std::size_t>(rows) != values.size()) std::abort();
-      }
-  // Positions and flags from the file index the by-node arrays and the listing's texts.
-  std::vector<int> byNode, positions;
-  int rows = 0;
-  const int count = w.readAnalysedFlagsByNode(byNode, positions, rows);
-  if (count < 0 || byNode.size() != static_cast<std::size_t>(count)) std::abort();
-  // At most one line per description (the short ones: the full names may be unreadable).
-  std::vector<int> shortFlags;
-  std::vector<std::string> shortTexts;
-  const std::size_t described =
-      static_cast<std::size_t>(std::max(w.readResultDescriptions(shortFlags, shortTexts), 1));
-  for (int node = -1; node < 8; ++node) {
-    std::vector<std::string> lines;
-    const int r = w.describeNodeResults(node, 2.0f, 0, lines);
-    if (r < -1 || r > 1 || lines.size() > described) std::abort();
-  }
-  std::vector<float> matrix;
-  int set = 1;
-  bool fromSet1 = false;
-  if (w.readResultMatrix(matrix, 1.0f, {0, -1, 2, 11}, set, fromSet1) < 0 || matrix.size() % 4)
-    std::abort();
-  std::vector<float> spread;
-  w.readResultColumnByNode(0, 0, 1.0f, spread);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -188,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     build(path, in);
     {
       kv::krs::Hdf5KrsWriter w(path, false, false);
-      if (w.getOpenError() == 0 && w.hasResults()) readResults(w);
+      if (w.getOpenError() == 0 && w.hasResults()) kvfuzz::ReadResultsRoad(w);
     }
     kvfuzz::CheckMixingRoad(path);
   });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,40 @@ TEST(TextFile, LineEndsAndCodepageOfWrites) {
     }
     EXPECT_EQ(kvtest::readBytes(file), cases[k].bytes) << "case " << k;
   }
+}
+
+// A replacing writer leaves the old file as it was until it is closed, and for good when it is
+// discarded; a folder of that name is never taken; no temporary file is left.
+TEST(TextFile, ReplaceTakesThePlaceOnlyWhenClosedWhole) {
+  kvtest::TempDir dir;
+  const auto file = dir / "r.txt";
+  kvtest::writeBytes(file, "old");
+  const auto listing = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+    return names;
+  };
+  {
+    kv::TextFileWriter out;
+    ASSERT_TRUE(out.open(file, kv::TextFileWriter::Mode::Replace));
+    EXPECT_TRUE(out.write("new\n"));
+    EXPECT_EQ(kvtest::readBytes(file), "old");
+    out.discard();
+  }
+  EXPECT_EQ(kvtest::readBytes(file), "old");
+  EXPECT_EQ(listing(), std::vector<std::string>{"r.txt"});
+  {
+    kv::TextFileWriter out;
+    ASSERT_TRUE(out.open(file, kv::TextFileWriter::Mode::Replace));
+    EXPECT_TRUE(out.write("new\n"));
+    EXPECT_EQ(kvtest::readBytes(file), "old");
+    EXPECT_TRUE(out.close());
+  }
+  EXPECT_EQ(kvtest::readBytes(file), "new\r\n");
+  EXPECT_EQ(listing(), std::vector<std::string>{"r.txt"});
+  std::filesystem::create_directory(dir / "d.txt");
+  kv::TextFileWriter folder;
+  EXPECT_FALSE(folder.open(dir / "d.txt", kv::TextFileWriter::Mode::Replace));
 }
 
 TEST(Text, TrimSplitAndCase) {

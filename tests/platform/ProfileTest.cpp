@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include "platform/Profile.h"
 #include "support/TempDir.h"
@@ -66,6 +73,41 @@ TEST(Profile, TheProcessProfileIsTheOneTheEnvironmentNames) {
   ASSERT_NE(env, nullptr);
   EXPECT_EQ(kv::Profile::defaultPath(), std::filesystem::path(env));
   EXPECT_EQ(kv::Profile::user().path(), std::filesystem::path(env));
+}
+
+// Without HOME (a service, a cron job) the profile is the account's own, never a file in the
+// shared temporary folder, where another user could prepare it or a link in its place.
+TEST(Profile, WithoutHomeTheProfileIsNotInTheSharedTemporaryFolder) {
+  kvtest::TempDir tmp;
+  struct Saved {
+    std::string name;
+    std::optional<std::string> value;
+  };
+  std::vector<Saved> saved;
+  for (const char* name : {"KOLVAR_PROFILE", "XDG_CONFIG_HOME", "HOME", "TMPDIR"}) {
+    const char* v = std::getenv(name);
+    saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+    ::unsetenv(name);
+  }
+  ::setenv("TMPDIR", tmp.path().c_str(), 1);
+  const std::filesystem::path path = kv::Profile::defaultPath();
+  const std::filesystem::path shared = std::filesystem::temp_directory_path();
+  for (const Saved& s : saved) {
+    if (s.value) ::setenv(s.name.c_str(), s.value->c_str(), 1);
+    else ::unsetenv(s.name.c_str());
+  }
+  ASSERT_EQ(shared, tmp.path());
+  const std::string text = path.string();
+  EXPECT_NE(text.rfind(tmp.path().string(), 0), 0u) << text;
+  EXPECT_NE(text.rfind("/tmp/", 0), 0u) << text;
+  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir)
+    EXPECT_EQ(path, std::filesystem::path(pw->pw_dir) / ".config" / "KOLVAR-Lab" / "profile.ini");
+  else
+    EXPECT_TRUE(path.empty()) << text;
+  // A profile without a file keeps its values for the run and says that it stored none.
+  kv::Profile transient{std::filesystem::path()};
+  EXPECT_FALSE(transient.writeString("A", "a", "1"));
+  EXPECT_EQ(transient.getString("A", "a"), "1");
 }
 
 TEST(Profile, AFileThatCannotBeWrittenReportsFailure) {

@@ -299,7 +299,7 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
     </message>
     <message>
         <source>Berechne</source>
-        <translation>Calculating</translation>
+        <translation>Compute</translation>
     </message>
     <message>
         <source>Berechnung läuft...</source>
@@ -687,11 +687,11 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
     </message>
     <message>
         <source>Order Cut</source>
-        <translation>Order Cut</translation>
+        <translation>Order Cut (Time History)</translation>
     </message>
     <message>
         <source>Ordercut</source>
-        <translation>Order Cut</translation>
+        <translation>Order Spectra (PSD)</translation>
     </message>
     <message>
         <source>Pane-Fenster</source>
@@ -4906,8 +4906,24 @@ with the lowest damage</translation>
         <translation>Too few values or labels for the chart.</translation>
     </message>
     <message>
+        <source>Ohne Schädigungswerte, nicht in der Abmischung:</source>
+        <translation>Without damage values, not in the mix:</translation>
+    </message>
+    <message>
+        <source>Die Referenzdateien werden gezählt</source>
+        <translation>Counting the reference files</translation>
+    </message>
+    <message>
         <source>keine Simu</source>
         <translation>no simulation</translation>
+    </message>
+    <message>
+        <source>Stoppe Simulation</source>
+        <translation>Stop simulation</translation>
+    </message>
+    <message>
+        <source>Simulation endet nach dem Durchgang</source>
+        <translation>Simulation ends after the pass</translation>
     </message>
     <message>
         <source>Fehler</source>
@@ -5216,6 +5232,732 @@ the sample rate is 0</translation>
     <message>
         <source>Klassier-Ergebnisse (*.PRC)</source>
         <translation>Counting results (*.PRC)</translation>
+    </message>
+    <message>
+        <source>Start Überwachung</source>
+        <translation>Start monitoring</translation>
+    </message>
+    <message>
+        <source>Flextest Dauerlaufüberwachung INAKTIV</source>
+        <translation>Flextest endurance monitoring INACTIVE</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Es muß genau ein Kanal ausgewählt werden!</source>
+        <translation>Exactly one channel must be chosen!</translation>
+    </message>
+    <message>
+        <source>%1
+ konnte nicht geöffnet werden!!</source>
+        <translation>%1
+ could not be opened!!</translation>
+    </message>
+    <message>
+        <source>Konfigurationsdatei-Fehler</source>
+        <translation>Configuration file error</translation>
+    </message>
+    <message>
+        <source>verw. Dateien</source>
+        <translation>Files used</translation>
+    </message>
+    <message>
+        <source>verw. Kanäle</source>
+        <translation>Channels used</translation>
+    </message>
+    <message>
+        <source>Errechn. Zeit in h:</source>
+        <translation>Computed time in h:</translation>
+    </message>
+    <message>
+        <source>Std. Abw.:</source>
+        <translation>Std. dev.:</translation>
+    </message>
+    <message>
+        <source>Abdeckung EW %</source>
+        <translation>Coverage EW %</translation>
+    </message>
+    <message>
+        <source>Bestimmt. Mass:</source>
+        <translation>Coeff. of determination:</translation>
+    </message>
+    <message>
+        <source>Zeitsumme (Einzeldateien)</source>
+        <translation>Time sum (single files)</translation>
+    </message>
+    <message>
+        <source>Zeitfenster:</source>
+        <translation>Time window:</translation>
+    </message>
+    <message>
+        <source>[Punkte]</source>
+        <translation>[points]</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Belastung</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>Klassierwerte</source>
+        <translation>Counting values</translation>
+    </message>
+    <message>
+        <source>Klassenbreite</source>
+        <translation>Class width</translation>
+    </message>
+    <message>
+        <source>Lastwechsel</source>
+        <translation>Load reversals</translation>
+    </message>
+    <message>
+        <source>Mittelwert</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>Nach Klasse</source>
+        <translation>To class</translation>
+    </message>
+    <message>
+        <source>Nummer</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Obergrenze</source>
+        <translation>Upper limit</translation>
+    </message>
+    <message>
+        <source>Oberwert</source>
+        <translation>Upper value</translation>
+    </message>
+    <message>
+        <source>Untergrenze</source>
+        <translation>Lower limit</translation>
+    </message>
+    <message>
+        <source>Unterwert</source>
+        <translation>Lower value</translation>
+    </message>
+    <message>
+        <source>Von Klasse</source>
+        <translation>From class</translation>
+    </message>
+    <message>
+        <source>Frequenzbewertungen</source>
+        <translation>Frequency weightings</translation>
+    </message>
+    <message>
+        <source>Frequenzachse:</source>
+        <translation>Frequency axis:</translation>
+    </message>
+    <message>
+        <source>Filterdatei:</source>
+        <translation>Filter file:</translation>
+    </message>
+    <message>
+        <source>Faktor:</source>
+        <translation>Factor:</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Trend</source>
+        <translation>Trend</translation>
+    </message>
+    <message>
+        <source>Plot</source>
+        <translation>Plot</translation>
+    </message>
+    <message>
+        <source>Projekt Document</source>
+        <translation>Project Document</translation>
+    </message>
+    <message>
+        <source>Zielschädigung [%]</source>
+        <translation>Target damage [%]</translation>
+    </message>
+    <message>
+        <source>Dateilänge [%]</source>
+        <translation>File length [%]</translation>
+    </message>
+    <message>
+        <source>Schäd. Schwelle [%]</source>
+        <translation>Damage threshold [%]</translation>
+    </message>
+    <message>
+        <source>Delete-Datei erstellen</source>
+        <translation>Create delete file</translation>
+    </message>
+    <message>
+        <source>Zeit-Datei erstellen</source>
+        <translation>Create time file</translation>
+    </message>
+    <message>
+        <source>Info erstellen</source>
+        <translation>Create info</translation>
+    </message>
+    <message>
+        <source>Schädigungsparameter setzen</source>
+        <translation>Set damage parameters</translation>
+    </message>
+    <message>
+        <source>Mittelspannungsempf. (Zug)</source>
+        <translation>Mean stress sensitivity (tension)</translation>
+    </message>
+    <message>
+        <source>Mittelspannungsempf. (Druck)</source>
+        <translation>Mean stress sensitivity (compression)</translation>
+    </message>
+    <message>
+        <source>Neigung</source>
+        <translation>Slope</translation>
+    </message>
+    <message>
+        <source>Vorgabewerte definieren</source>
+        <translation>Define target values</translation>
+    </message>
+    <message>
+        <source>Vorgaben für Rekonstruktion</source>
+        <translation>Targets for the reconstruction</translation>
+    </message>
+    <message>
+        <source>Schädigungsvorgabe</source>
+        <translation>Damage target</translation>
+    </message>
+    <message>
+        <source>Gewichtung</source>
+        <translation>Weighting</translation>
+    </message>
+    <message>
+        <source>Unregelmässigkeitsvorgabe</source>
+        <translation>Irregularity target</translation>
+    </message>
+    <message>
+        <source>Lastwechselvorgabe</source>
+        <translation>Load reversal target</translation>
+    </message>
+    <message>
+        <source>Eingabedate erstellen</source>
+        <translation>Create input file</translation>
+    </message>
+    <message>
+        <source>Ergebnisdatei erstellen</source>
+        <translation>Create result file</translation>
+    </message>
+    <message>
+        <source>RPC-Response (*.RSP)</source>
+        <translation>RPC response (*.RSP)</translation>
+    </message>
+    <message>
+        <source>alle Dateien (*)</source>
+        <translation>all files (*)</translation>
+    </message>
+    <message>
+        <source>Erste Spalte konvertieren</source>
+        <translation>Convert the first column</translation>
+    </message>
+    <message>
+        <source>Diese Zeilen nennen keinen Dateinamen im Speicherort und werden übergangen:
+</source>
+        <translation>These lines name no file in the storage location and are skipped:
+</translation>
+    </message>
+    <message>
+        <source>Differenziere d</source>
+        <translation>Differentiate d</translation>
+    </message>
+    <message>
+        <source>Integriere i</source>
+        <translation>Integrate i</translation>
+    </message>
+    <message>
+        <source>Kanal-Nr. #...</source>
+        <translation>Channel no. #...</translation>
+    </message>
+    <message>
+        <source>Zähle bei Differenz...</source>
+        <translation>Count on difference...</translation>
+    </message>
+    <message>
+        <source>Zeile</source>
+        <translation>Row</translation>
+    </message>
+    <message>
+        <source>Spalte</source>
+        <translation>Column</translation>
+    </message>
+    <message>
+        <source>Änderungen speichern</source>
+        <translation>Save changes</translation>
+    </message>
+    <message>
+        <source>Die Änderungen sind nicht gespeichert. Verwerfen?</source>
+        <translation>The changes are not saved. Discard them?</translation>
+    </message>
+    <message>
+        <source>Bitte einen Wert zwischen 0.01 und 100 eingeben.</source>
+        <translation>Please enter a value between 0.01 and 100.</translation>
+    </message>
+    <message>
+        <source>dBase-Ausgabe &amp;hoch</source>
+        <translation>dBase output &amp;upright</translation>
+    </message>
+    <message>
+        <source>Excel-Datei (*.xls *.xlsx);;Alle Dateien (*.*)</source>
+        <translation>Excel file (*.xls *.xlsx);;All files (*.*)</translation>
+    </message>
+    <message>
+        <source>Vorschläge anzeigen</source>
+        <translation>Show suggestions</translation>
+    </message>
+    <message>
+        <source>Kanalselektion für digitale Kanäle</source>
+        <translation>Channel selection for digital channels</translation>
+    </message>
+    <message>
+        <source>Konfigurationsdatei  (*.xml);;Alle Dateien (*.*)</source>
+        <translation>Configuration file (*.xml);;All files (*.*)</translation>
+    </message>
+    <message>
+        <source>201 - Titel</source>
+        <translation>201 - Title</translation>
+    </message>
+    <message>
+        <source>218 - Festigkeitsdaten</source>
+        <translation>218 - Strength data</translation>
+    </message>
+    <message>
+        <source>223 - Wöhlerlinien</source>
+        <translation>223 - S-N curves</translation>
+    </message>
+    <message>
+        <source>Beanspruchungsart auswählen</source>
+        <translation>Choose the loading kind</translation>
+    </message>
+    <message>
+        <source>Typ-Code auswählen</source>
+        <translation>Choose the type code</translation>
+    </message>
+    <message>
+        <source>Werkstoffklasse auswählen</source>
+        <translation>Choose the material class</translation>
+    </message>
+    <message>
+        <source>1 - Zug / Druck</source>
+        <translation>1 - Tension / compression</translation>
+    </message>
+    <message>
+        <source>2 - Biegung</source>
+        <translation>2 - Bending</translation>
+    </message>
+    <message>
+        <source>3 - Torsion</source>
+        <translation>3 - Torsion</translation>
+    </message>
+    <message>
+        <source>4 - HERTZ'sche Pressung (Getriebe)</source>
+        <translation>4 - HERTZ contact pressure (gears)</translation>
+    </message>
+    <message>
+        <source>5 - Zahnfußbiegung (Getriebe)</source>
+        <translation>5 - Tooth root bending (gears)</translation>
+    </message>
+    <message>
+        <source>Typ=1: Geradenmodell aus der Literatur</source>
+        <translation>Type=1: Straight-line model from the literature</translation>
+    </message>
+    <message>
+        <source>Typ=2: Geradenmodell mit Angabe der Dauerfestigkeit, Ecklastspielzahl, Neigung und Bruchlastspielzahl</source>
+        <translation>Type=2: Straight-line model given by endurance limit, knee-point cycles, slope and cycles to failure</translation>
+    </message>
+    <message>
+        <source>Typ=3: Geradenmodell mit Angabe der Dauerfestigkeit, Ecklastspielzahl, Bruchfestigkeit und Bruchlastspielzahl</source>
+        <translation>Type=3: Straight-line model given by endurance limit, knee-point cycles, ultimate tensile strength and cycles to failure</translation>
+    </message>
+    <message>
+        <source>Typ=4: Geradenmodell mit Angabe der Neigung, Ecklastspielzahl, Dauerfestigkeit und Bruchfestigkeit</source>
+        <translation>Type=4: Straight-line model given by slope, knee-point cycles, endurance limit and ultimate tensile strength</translation>
+    </message>
+    <message>
+        <source>Typ=6: Symmetrisches Modell nach WOLEX</source>
+        <translation>Type=6: Symmetric model after WOLEX</translation>
+    </message>
+    <message>
+        <source>Typ=7: Asymmetrisches Modell nach WOLEX</source>
+        <translation>Type=7: Asymmetric model after WOLEX</translation>
+    </message>
+    <message>
+        <source>Typ=8: Geradenmodell nach WOLEX</source>
+        <translation>Type=8: Straight-line model after WOLEX</translation>
+    </message>
+    <message>
+        <source>Typ=9: Synthetisches Modell nach HÜCK</source>
+        <translation>Type=9: Synthetic model after HÜCK</translation>
+    </message>
+    <message>
+        <source>  1 - allgemeiner Baustahl</source>
+        <translation>  1 - general structural steel</translation>
+    </message>
+    <message>
+        <source>  6 - höherfeste schweißbare Stähle</source>
+        <translation>  6 - high-strength weldable steels</translation>
+    </message>
+    <message>
+        <source>11 - QStE- (Alform) Stähle</source>
+        <translation>11 - QStE (Alform) steels</translation>
+    </message>
+    <message>
+        <source>16 - Einsatzstähle</source>
+        <translation>16 - case-hardening steels</translation>
+    </message>
+    <message>
+        <source>20 - Vergütungsstähle</source>
+        <translation>20 - quenched and tempered steels</translation>
+    </message>
+    <message>
+        <source>31 - Grauguss GG</source>
+        <translation>31 - grey cast iron GG</translation>
+    </message>
+    <message>
+        <source>36 - Sphäroguss GGG</source>
+        <translation>36 - nodular cast iron GGG</translation>
+    </message>
+    <message>
+        <source>41 - Temperguss GT</source>
+        <translation>41 - malleable cast iron GT</translation>
+    </message>
+    <message>
+        <source>46 - Stahlguss GS</source>
+        <translation>46 - cast steel GS</translation>
+    </message>
+    <message>
+        <source>61 - Aluminiumknetlegierungen</source>
+        <translation>61 - wrought aluminium alloys</translation>
+    </message>
+    <message>
+        <source>62 - Aluminiumgusslegierungen</source>
+        <translation>62 - cast aluminium alloys</translation>
+    </message>
+    <message>
+        <source>63 - Magnesiumknetlegierungen</source>
+        <translation>63 - wrought magnesium alloys</translation>
+    </message>
+    <message>
+        <source>64 - Magnesiumgusslegierungen</source>
+        <translation>64 - cast magnesium alloys</translation>
+    </message>
+    <message>
+        <source>91 - Kunststoffe</source>
+        <translation>91 - plastics</translation>
+    </message>
+    <message>
+        <source>Bruchlastspielzahl [N/mm³]</source>
+        <translation>Cycles to failure [N/mm³]</translation>
+    </message>
+    <message>
+        <source>BETA, Streckung</source>
+        <translation>BETA, stretch</translation>
+    </message>
+    <message>
+        <source>C, mittlere Schwingfestigkeit</source>
+        <translation>C, mean fatigue strength</translation>
+    </message>
+    <message>
+        <source>GAMMA, Steilheit</source>
+        <translation>GAMMA, steepness</translation>
+    </message>
+    <message>
+        <source>GA, mittlere Lastspielzahl</source>
+        <translation>GA, mean cycle number</translation>
+    </message>
+    <message>
+        <source>EPS, Schiefe</source>
+        <translation>EPS, skewness</translation>
+    </message>
+    <message>
+        <source>DELTA, Lastspielzahl bei Übergang in die Dauerfestigkeit</source>
+        <translation>DELTA, cycle number at the transition to the endurance limit</translation>
+    </message>
+    <message>
+        <source>Achsenabschnitt</source>
+        <translation>Intercept</translation>
+    </message>
+    <message>
+        <source>Speichern unter anderem Namen</source>
+        <translation>Save under another name</translation>
+    </message>
+    <message>
+        <source>Werkstoff-Dateien (*.kvd)</source>
+        <translation>Material files (*.kvd)</translation>
+    </message>
+    <message>
+        <source>Matrixdatei kann nicht geschrieben werden!
+</source>
+        <translation>The matrix file cannot be written!
+</translation>
+    </message>
+    <message>
+        <source>Matrixdatei kann nicht geöffnet werden!
+</source>
+        <translation>The matrix file cannot be opened!
+</translation>
+    </message>
+    <message>
+        <source>Keine gültige Matrixdatei ausgewählt</source>
+        <translation>No valid matrix file chosen</translation>
+    </message>
+    <message>
+        <source>Die Matrix %1  kann in
+Datei: %2 nicht gefunden werden</source>
+        <translation>The matrix %1 cannot be found
+in the file: %2</translation>
+    </message>
+    <message>
+        <source>Die Form der ausgewählten Gewichtungsmatrix 
+ist nicht korrekt!</source>
+        <translation>The shape of the chosen weighting matrix 
+is not correct!</translation>
+    </message>
+    <message>
+        <source>Kanal doppelt ausgewählt!
+</source>
+        <translation>Channel chosen twice!
+</translation>
+    </message>
+    <message>
+        <source>Ersatzkräfte Matrix</source>
+        <translation>Equivalent forces matrix</translation>
+    </message>
+    <message>
+        <source>Einfügen</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Rechts</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Kanalauswahl-Datei (*.txt);;Alle Dateien (*)</source>
+        <translation>Channel selection file (*.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Kolvar-Dateien (*.krs *.KRS)</source>
+        <translation>Kolvar files (*.krs *.KRS)</translation>
+    </message>
+    <message>
+        <source>Schad. Dateien (*.EFA *.efa)</source>
+        <translation>Damage files (*.EFA *.efa)</translation>
+    </message>
+    <message>
+        <source>EFA-Datei (*.EFA)</source>
+        <translation>EFA file (*.EFA)</translation>
+    </message>
+    <message>
+        <source>Stopp</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Schritt vor</source>
+        <translation>Step forward</translation>
+    </message>
+    <message>
+        <source>Schritt zurück</source>
+        <translation>Step back</translation>
+    </message>
+    <message>
+        <source>Bereiche definieren</source>
+        <translation>Define ranges</translation>
+    </message>
+    <message>
+        <source>Delete-Datei (*.DEL);;Alle Dateien (*.*)</source>
+        <translation>Delete file (*.DEL);;All files (*.*)</translation>
+    </message>
+    <message>
+        <source>Frequenzgang (*.frf);;Alle Dateien (*.*)</source>
+        <translation>Frequency response (*.frf);;All files (*.*)</translation>
+    </message>
+    <message>
+        <source>Kanalanzahl</source>
+        <translation>Number of channels</translation>
+    </message>
+    <message>
+        <source>Funktions-Datei (*.FUN *.fun);;Alle Dateien (*)</source>
+        <translation>Function file (*.FUN *.fun);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Ticket erstellen</source>
+        <translation>Create ticket</translation>
+    </message>
+    <message>
+        <source>Projekt</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>Simple Grapics files (*.sga)</source>
+        <translation>Simple Graphics files (*.sga)</translation>
+    </message>
+    <message>
+        <source>Aufgrund der Datenreduktion 
+ moeglicher Darstellungsfehler!!!</source>
+        <translation>Because of the data reduction 
+ the display may be wrong!!!</translation>
+    </message>
+    <message>
+        <source>Spline nicht möglch!</source>
+        <translation>Spline not possible!</translation>
+    </message>
+    <message>
+        <source>Google Earth ist nicht installiert!</source>
+        <translation>Google Earth is not installed!</translation>
+    </message>
+    <message>
+        <source>Keine Störung (mehr) entdeckt!!</source>
+        <translation>No (more) spikes found!!</translation>
+    </message>
+    <message>
+        <source>Datei(en) laden</source>
+        <translation>Load file(s)</translation>
+    </message>
+    <message>
+        <source>markierte Datei(en) entfernen</source>
+        <translation>Remove the marked file(s)</translation>
+    </message>
+    <message>
+        <source>Arbeitsverz. ermitteln</source>
+        <translation>Get working folder</translation>
+    </message>
+    <message>
+        <source>Arbeitsverz. setzen</source>
+        <translation>Set working folder</translation>
+    </message>
+    <message>
+        <source>Kein Name für RPC Binärdatei angegeben! </source>
+        <translation>No name given for the RPC binary file! </translation>
+    </message>
+    <message>
+        <source>Simulation abgebrochen:
+Es wurden nicht alle Kanäle gefunden.</source>
+        <translation>Simulation cancelled:
+Not all channels were found.</translation>
+    </message>
+    <message>
+        <source>Es wurde kein Drive-Kanal ausgewählt.</source>
+        <translation>No drive channel was chosen.</translation>
+    </message>
+    <message>
+        <source>Falsche Kanalanzahl!</source>
+        <translation>Wrong number of channels!</translation>
+    </message>
+    <message>
+        <source>Fehler bei der Textdateikonvertierung</source>
+        <translation>Error in the text file conversion</translation>
+    </message>
+    <message>
+        <source>Falsche Output-Kanalanzahl</source>
+        <translation>Wrong number of output channels</translation>
+    </message>
+    <message>
+        <source>Falsche SPLINE ID</source>
+        <translation>Wrong SPLINE ID</translation>
+    </message>
+    <message>
+        <source>Database-Verzeichnis muss im gleichen Verzeichnis wie das Modell sein.</source>
+        <translation>The database folder must be in the same folder as the model.</translation>
+    </message>
+    <message>
+        <source>Anzahl der Repeats darf nur 0 oder 1 sein!</source>
+        <translation>The number of repeats may only be 0 or 1!</translation>
+    </message>
+    <message>
+        <source>Batchdateien (*.bat)</source>
+        <translation>Batch files (*.bat)</translation>
+    </message>
+    <message>
+        <source>Simpackmodell (*.sys)</source>
+        <translation>Simpack model (*.sys)</translation>
+    </message>
+    <message>
+        <source>Simpackmodell (*.spck)</source>
+        <translation>Simpack model (*.spck)</translation>
+    </message>
+    <message>
+        <source>MotionSolve-Modell (*.xml)</source>
+        <translation>MotionSolve model (*.xml)</translation>
+    </message>
+    <message>
+        <source>Adams Modell (*.adm)</source>
+        <translation>Adams model (*.adm)</translation>
+    </message>
+    <message>
+        <source>Header-ID</source>
+        <translation>Header ID</translation>
+    </message>
+    <message>
+        <source>Headerlänge</source>
+        <translation>Header block length</translation>
+    </message>
+    <message>
+        <source>Länge Kanalbeschreibung</source>
+        <translation>Channel description length</translation>
+    </message>
+    <message>
+        <source>Anzahl Beschreibungen</source>
+        <translation>Number of descriptions</translation>
+    </message>
+    <message>
+        <source>Ursprung</source>
+        <translation>Origin</translation>
+    </message>
+    <message>
+        <source>Allg. Datenformat</source>
+        <translation>General data format</translation>
+    </message>
+    <message>
+        <source>Datentyp</source>
+        <translation>Data type</translation>
+    </message>
+    <message>
+        <source>Rahmenlänge (Byte)</source>
+        <translation>Frame length (bytes)</translation>
+    </message>
+    <message>
+        <source>Anzahl_Messrahmen</source>
+        <translation>Number of frames</translation>
+    </message>
+    <message>
+        <source>Versuchstag</source>
+        <translation>Test day</translation>
+    </message>
+    <message>
+        <source>Versuchsmonat</source>
+        <translation>Test month</translation>
+    </message>
+    <message>
+        <source>Versuchsjahr</source>
+        <translation>Test year</translation>
+    </message>
+    <message>
+        <source>Versuchsstunde</source>
+        <translation>Test hour</translation>
+    </message>
+    <message>
+        <source>Versuchsminute</source>
+        <translation>Test minute</translation>
+    </message>
+    <message>
+        <source>Versuchssekunde</source>
+        <translation>Test second</translation>
     </message>
     <message>
         <source>Klassier-Ergebnisse (*.RAI)</source>
@@ -7099,6 +7841,16 @@ The project is not made there a second time.</translation>
         <translation>Unknown output format: %s (.RSP, .DRV, .RMS or .TXT)</translation>
     </message>
     <message>
+        <source>Option %s: "%s" ist keine Zahl von %s bis %s</source>
+        <comment>39906</comment>
+        <translation>Option %s: "%s" is no number from %s to %s</translation>
+    </message>
+    <message>
+        <source>%s: Nicht genug Speicher für diese Datei</source>
+        <comment>39907</comment>
+        <translation>%s: not enough memory for this file</translation>
+    </message>
+    <message>
         <source>%s: Die Datei kann nicht gelesen werden</source>
         <comment>39910</comment>
         <translation>%s: cannot read the file</translation>
@@ -7497,12 +8249,12 @@ The project is not made there a second time.</translation>
     <message>
         <source>Keine Datei ausgewählt: bitte auf der Seite „Vorauswahl“ die Dateien unter „Verwendet“ ankreuzen.</source>
         <comment>64417</comment>
-        <translation>No file chosen: please tick the files under "Verwendet" on the page "Vorauswahl".</translation>
+        <translation>No file chosen: please tick the files under "Used" on the page "Preselection".</translation>
     </message>
     <message>
         <source>Kein Kanal verwendet: bitte in der Zeile „Kanal Verwend.“ die Kanäle ankreuzen.</source>
         <comment>64418</comment>
-        <translation>No channel used: please tick the channels in the row "Kanal Verwend.".</translation>
+        <translation>No channel used: please tick the channels in the row "Channel used".</translation>
     </message>
     <message>
         <source>Relative Fehler</source>
@@ -7512,7 +8264,7 @@ The project is not made there a second time.</translation>
     <message>
         <source>%s ist eine KOLVAR-Ergebnisdatei (KRS) und kein Text: sie wird auf der Seite „Abmischung KOLVAR-Lab“ des Fensters „Strecken Abmischung“ eines Projekts gelesen.</source>
         <comment>64420</comment>
-        <translation>%s is a KOLVAR results file (KRS), not a text: it is read on the page "Abmischung KOLVAR-Lab" of a project's window "Strecken Abmischung".</translation>
+        <translation>%s is a KOLVAR results file (KRS), not a text: it is read on the page "Load mixing KOLVAR-Lab" of a project's window "Track Mixing".</translation>
     </message>
     <message>
         <source>Kann die Daten nicht lesen!
@@ -11957,6 +12709,108 @@ end of file reached!</translation>
         <source>Iterationsschritte von %i bis %i werden gelöscht</source>
         <comment>39785</comment>
         <translation>Iteration steps %i to %i will be deleted</translation>
+    </message>
+    <message>
+        <source>Fehler beim Lesen/Schreiben der Model-Datei:
+
+</source>
+        <comment>39600</comment>
+        <translation>Error reading/writing the model file:
+
+</translation>
+    </message>
+    <message>
+        <source>Fehler beim Lesen/Schreiben der Modell-Datei:
+
+</source>
+        <comment>39601</comment>
+        <translation>Error reading/writing the model file:
+
+</translation>
+    </message>
+    <message>
+        <source>Fehler beim Lesen/Schreiben der ACF-Datei:
+
+</source>
+        <comment>39602</comment>
+        <translation>Error reading/writing the ACF file:
+
+</translation>
+    </message>
+    <message>
+        <source>Simulation abgebrochen:
+Eine Spline ID (%i)
+wurde mehrfach verwendet!</source>
+        <comment>39603</comment>
+        <translation>Simulation cancelled:
+A spline ID (%i)
+was used more than once!</translation>
+    </message>
+    <message>
+        <source>Simulation abgebrochen:
+Ein Splinename (%s)
+wurde mehrfach verwendet!</source>
+        <comment>39604</comment>
+        <translation>Simulation cancelled:
+A spline name (%s)
+was used more than once!</translation>
+    </message>
+    <message>
+        <source>Falsche REQUEST ID </source>
+        <comment>39605</comment>
+        <translation>Wrong REQUEST ID </translation>
+    </message>
+    <message>
+        <source>%d von %d</source>
+        <comment>39606</comment>
+        <translation>%d of %d</translation>
+    </message>
+    <message>
+        <source>RPC Daten
+</source>
+        <comment>39607</comment>
+        <translation>RPC data
+</translation>
+    </message>
+    <message>
+        <source>Anzahl Kanäle: </source>
+        <comment>39608</comment>
+        <translation>Number of channels: </translation>
+    </message>
+    <message>
+        <source>Anzahl Punkte: </source>
+        <comment>39609</comment>
+        <translation>Number of points: </translation>
+    </message>
+    <message>
+        <source>Kanal %d: ungültige Wöhlerlinie (DLW %g, SigmaD %g, k %g, k' %g; alle müssen positiv sein)</source>
+        <comment>39610</comment>
+        <translation>Channel %d: invalid S-N curve (DLW %g, SigmaD %g, k %g, k' %g; all must be positive)</translation>
+    </message>
+    <message>
+        <source>Schädigungsäquivalente Amplitude: Schwingspielzahl %g und Neigung %g müssen positiv sein</source>
+        <comment>39611</comment>
+        <translation>Damage-equivalent amplitude: cycle count %g and slope %g must be positive</translation>
+    </message>
+    <message>
+        <source>Die Datei gibt %d Wertepaare des multilinearen E-Moduls an; mehr als %d werden nicht gelesen.</source>
+        <comment>39612</comment>
+        <translation>The file gives %d value pairs of the multilinear Young's modulus; more than %d are not read.</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <comment>39613</comment>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Festigkeitsdaten</source>
+        <comment>39614</comment>
+        <translation>Strength data</translation>
+    </message>
+    <message>
+        <source>Woehlerlinien</source>
+        <comment>39615</comment>
+        <translation>S-N curves</translation>
     </message>
     <message>
         <source>Änderungen in %s speichern?</source>

@@ -19,12 +19,14 @@
 #include "core/batch/ExtremesWorkbook.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/services/MeasurementFiles.h"
+#include "core/services/OfficeConversions.h"
 #include "core/general/Abort.h"
 #include "core/general/FileChecks.h"
 #include "core/general/KOLVARException.h"
 #include "core/general/ReportFile.h"
 #include "core/general/StatisticsDb.h"
 #include "platform/Format.h"
+#include "platform/OutputSet.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
@@ -90,6 +92,13 @@ class BatchRun {
         m_w3(Switch(doc, 3)),
         m_combinedPath(doc.m_folder + m_titleBase + ".RAI") {}
 
+  ~BatchRun() {
+    std::error_code ec;
+    if (!m_databaseCopy.empty()) std::filesystem::remove(m_databaseCopy, ec);
+  }
+  BatchRun(const BatchRun&) = delete;
+  BatchRun& operator=(const BatchRun&) = delete;
+
   std::uint16_t DamageOptions() const { return m_damageOptions; }
   std::size_t FileCount() const { return m_nFiles; }
   void CheckFiles();
@@ -106,6 +115,13 @@ class BatchRun {
   void CloseLog();
   void WriteStatisticsOfAllFiles();
   void ShowDamageTrend();
+  // Keeps the run's result files when it finished or was cancelled; a failed run puts every
+  // one of them back as it was before the run.
+  void KeepOrRestoreOutputs();
+  void WriteFailed(const std::string& path) {
+    ResultNotWritten(path);
+    m_doc.m_runAborted = 1;
+  }
 
  private:
   // What every analysis of one file needs.
@@ -134,6 +150,13 @@ class BatchRun {
   void AddToCombined(CInputfile* from, const std::vector<std::vector<int>>& axes,
                      const std::string& parent);
   void Notice(int id, const std::vector<std::string>& names);
+  // Puts a finished result file in place; false (told, and the run failed) when it could not be
+  // written whole.
+  bool CloseResult(CFile& result);
+  void ResultNotWritten(const std::string& path);
+  // The run's copy of the statistics database (made at the first use); empty when it could
+  // not be made (told, and the run failed).
+  std::filesystem::path DatabaseCopy();
   std::vector<std::vector<int>> RunAxes() const {
     std::vector<std::vector<int>> axes(1);
     for (unsigned c : m_channels) axes[0].push_back(static_cast<int>(c));
@@ -145,6 +168,13 @@ class BatchRun {
   kv::UserReport& m_report;
   CBatchResultHost* m_host;
   CAbort m_progress;
+  // Every result file of the run, named before it is written.
+  kv::OutputSet m_outputs;
+  // A result file could not be written whole (a full disk, most often): the run failed.
+  bool m_writeFailed = false;
+  // The statistics database is changed in place by its writer: the run writes into a copy of
+  // it beside it, which takes its place when the run keeps its results.
+  std::filesystem::path m_databaseCopy;
   const std::uint16_t m_damageOptions;
   const std::string m_titleBase;
   const std::size_t m_nFiles;
@@ -247,6 +277,60 @@ void BatchRun::CheckFiles() {
   for (std::size_t i = 0; i < m_nFiles; ++i) m_damageRecords[i].FileKind = m_flags[i];
 }
 
+bool BatchRun::CloseResult(CFile& result) {
+  try {
+    result.Close();
+    return true;
+  } catch (const CFileException& e) {
+    ResultNotWritten(e.m_strFileName);
+    return false;
+  }
+}
+
+void BatchRun::ResultNotWritten(const std::string& path) {
+  m_writeFailed = true;
+  m_report.show(kv::format(kv::LoadString(39403).c_str(), path.c_str()), kv::LoadString(35401),
+                kv::MsgIcon::Error);
+}
+
+std::filesystem::path BatchRun::DatabaseCopy() {
+  if (!m_databaseCopy.empty()) return m_databaseCopy;
+  const std::filesystem::path database = CFilename(m_doc.m_folder + kStatisticsDbName).ToPath();
+  const std::filesystem::path copy =
+      database.parent_path() / ("." + database.filename().string() + ".kvrun-" + std::to_string(::getpid()));
+  std::error_code ec;
+  std::filesystem::remove(copy, ec);
+  if (std::filesystem::exists(database, ec) &&
+      !std::filesystem::copy_file(database, copy, std::filesystem::copy_options::overwrite_existing, ec)) {
+    std::filesystem::remove(copy, ec);
+    ResultNotWritten(database.string());
+    return {};
+  }
+  m_outputs.add(database);
+  m_databaseCopy = copy;
+  return m_databaseCopy;
+}
+
+void BatchRun::KeepOrRestoreOutputs() {
+  std::error_code ec;
+  if (!m_databaseCopy.empty() && !m_writeFailed && !(m_doc.m_runAborted && !m_progress.IsCancelled())) {
+    std::filesystem::rename(m_databaseCopy, CFilename(m_doc.m_folder + kStatisticsDbName).ToPath(), ec);
+    if (ec) ResultNotWritten(m_doc.m_folder + kStatisticsDbName);
+  }
+  if (!m_databaseCopy.empty()) std::filesystem::remove(m_databaseCopy, ec);
+  m_databaseCopy.clear();
+  if (m_writeFailed || (m_doc.m_runAborted && !m_progress.IsCancelled())) {
+    m_doc.m_runAborted = 1;
+    m_doc.m_resultCursor = 0;
+    m_doc.m_statisticsResults.clear();
+    m_doc.m_countingResults.clear();
+    m_doc.m_fatigueResults.clear();
+    m_outputs.restore();
+  } else {
+    m_outputs.keep();
+  }
+}
+
 void BatchRun::Notice(int id, const std::vector<std::string>& names) {
   if (names.empty()) return;
   std::string text = kv::LoadString(id);
@@ -262,6 +346,7 @@ bool BatchRun::OpenDamageFile() {
   m_damageSettings = doc.m_damCalc;
   if (m_countsStoredMatrices)
     m_damageSettings.Flags &= static_cast<std::uint16_t>(~DAMCALC_TIME_DATA);
+  m_outputs.add(CFilename(doc.m_folder + FatigueFileName(doc.m_title)).ToPath());
   m_fatigue = std::make_unique<CSchadFile>(doc.m_folder + FatigueFileName(doc.m_title),
                                            doc.m_classCount, doc.m_damageParams,
                                            m_damageSettings, m_damageRecords, doc.m_objectText,
@@ -285,7 +370,11 @@ void BatchRun::BuildChannelList() {
 }
 
 void BatchRun::OpenLog() {
-  if (m_doc.m_reportFlags & 1) m_log.OpenLog(m_doc.m_folder + m_doc.m_title + ".LOG", 1);
+  if (m_doc.m_reportFlags & 1) {
+    const CFilename log(m_doc.m_folder + m_doc.m_title + ".LOG");
+    m_outputs.add(log.ToPath());
+    m_log.OpenLog(log, 1);
+  }
   m_log.WriteLogLine("Data-Analysis:", "", "");
 }
 
@@ -366,6 +455,7 @@ void BatchRun::AddToCombined(CInputfile* from, const std::vector<std::vector<int
   if (!m_combinedMatrices.empty() && !m_combined && !m_combinedBlocked) {
     m_combinedBlocked = CombinedCollides();
     if (!m_combinedBlocked) {
+      m_outputs.add(m_combinedPath.ToPath());
       m_combined = std::make_unique<CRPCFile>(m_combinedPath);
       if (!m_combined->Open(kCreateFlags, true)) m_combined.reset();
     }
@@ -456,7 +546,13 @@ bool BatchRun::Statistics(const FileStep& f, RunFile& in) {
   if (doc.m_runAborted) return false;
   if (m_w1 & 1) {
     const std::string stc = doc.m_folder + f.base + ".STC";
+    m_outputs.add(CFilename(stc).ToPath());
     st.WriteResults(stc, 1);
+    if (st.ResultsFailed()) {
+      m_writeFailed = true;
+      doc.m_runAborted = 1;
+      return false;
+    }
     if (m_w1 & 2) doc.m_statisticsResults.push_back(stc);
   }
   m_log.WriteAnalysisTime(0);
@@ -489,10 +585,13 @@ void BatchRun::WriteFileStatisticsToDatabase(const CInputfileinfo& r) {
   s.maximum = pick(CStatTable::Maximum);
   s.mean = pick(CStatTable::Mean);
   s.rms = pick(CStatTable::Rms);
+  const std::filesystem::path database = DatabaseCopy();
+  if (database.empty()) return;
   try {
-    WriteStatisticsDatabase(CFilename(doc.m_folder + kStatisticsDbName).ToPath(), s, &m_progress);
+    WriteStatisticsDatabase(database, s, &m_progress);
   } catch (const std::exception& e) {
     m_report.show(e.what(), kv::LoadString(35401), kv::MsgIcon::Error);
+    m_writeFailed = true;
   }
 }
 
@@ -562,6 +661,7 @@ bool BatchRun::CountTimeHistory(const FileStep& f, CInputfile* file, bool marked
   const std::vector<std::vector<int>> axes = RunAxes();
   AddToCombined(file, axes, parent);
   const CFilename raiPath(doc.m_folder + f.base + ".RAI");
+  m_outputs.add(raiPath.ToPath());
   auto rai = std::make_unique<CRPCFile>(raiPath);
   bool headerOk = rai->Open(kCreateFlags, false);
   if (headerOk) {
@@ -596,7 +696,11 @@ bool BatchRun::CountTimeHistory(const FileStep& f, CInputfile* file, bool marked
   file->FreeBuffers();
   if (marked) m_progress.DecrementCounters(2);
   rai->FreeBuffers();
-  rai->Close();
+  // A count that was cancelled or failed is cut short: the result of an earlier run stays.
+  if (doc.m_runAborted)
+    rai->Abort();
+  else if (!CloseResult(*rai))
+    doc.m_runAborted = 1;
   if (!doc.m_runAborted) {
     doc.m_countingResults.push_back(raiPath);
     if (marked) m_countingProject.push_back(raiPath);
@@ -636,6 +740,7 @@ void BatchRun::WriteTimeAtLevelResult(const FileStep& f, CInputfile* file, CVerw
   const int n = std::clamp(tal.GetState(), 1, 3);
   m_lastTalExtension = ".VW" + std::to_string(n);
   const CFilename path(doc.m_folder + f.base + m_lastTalExtension);
+  m_outputs.add(path.ToPath());
   CRPCFile result(path);
   if (!result.Open(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive |
                        CFile::typeBinary,
@@ -661,7 +766,10 @@ void BatchRun::WriteTimeAtLevelResult(const FileStep& f, CInputfile* file, CVerw
     }
   }
   result.FreeBuffers();
-  result.Close();
+  if (!CloseResult(result)) {
+    m_doc.m_runAborted = 1;
+    return;
+  }
   m_talProject.push_back(path);
   if (m_nFiles == 1 && m_showResults && m_host) m_host->OpenResultDocument(path);
 }
@@ -685,7 +793,10 @@ void BatchRun::FinishCombinedResult() {
   }
   for (auto& m : m_combinedMatrices) m_combined->WriteCountMatrix(0, 0, nullptr, nullptr, m.data());
   m_combined->FreeBuffers();
-  m_combined->Close();
+  if (!CloseResult(*m_combined)) {
+    m_doc.m_runAborted = 1;
+    return;
+  }
   m_doc.m_countingResults.push_back(m_combinedPath);
   // No combined time-at-level result is written, so there is none to show.
   if (m_host && m_showResults && (LastFlags() & ANALYSIS_COUNTING) && (m_w2 & 1))
@@ -694,8 +805,21 @@ void BatchRun::FinishCombinedResult() {
 
 void BatchRun::FinishDamageFile() {
   if (!m_fatigue) return;
-  if (!m_doc.m_runAborted) WriteChannelDamageReport(*m_fatigue, nullptr, "SUM  ", 0);
-  m_fatigue->Close();
+  // The damage file of a run cut short lacks its sum: the damage file of an earlier run stays.
+  if (m_doc.m_runAborted) {
+    m_fatigue->Abandon();
+    return;
+  }
+  // The report writes the channel damages beside the damage file, and their workbook.
+  const CFilename efa = CFilename(m_doc.m_folder + FatigueFileName(m_doc.m_title)).WithExtension("EFA");
+  m_outputs.add(efa.ToPath());
+  m_outputs.add(TextWorkbookName(efa).ToPath());
+  WriteChannelDamageReport(*m_fatigue, nullptr, "SUM  ", 0);
+  if (!m_fatigue->Close()) {
+    ResultNotWritten(m_doc.m_folder + FatigueFileName(m_doc.m_title));
+    m_doc.m_runAborted = 1;
+    return;
+  }
   if (!m_doc.m_runAborted && (m_damageOptions & 32))
     m_doc.m_fatigueResults.push_back(m_doc.m_folder + FatigueFileName(m_doc.m_title));
 }
@@ -737,18 +861,24 @@ void BatchRun::WriteStatisticsOfAllFiles() {
     damage[f - 1].assign(d.size() > 1 ? d.begin() + 1 : d.end(), d.end());
   }
   s.damage = &damage;
-  try {
-    WriteStatisticsDatabase(CFilename(doc.m_folder + kStatisticsDbName).ToPath(), s, nullptr);
-  } catch (const std::exception& e) {
-    m_report.show(e.what(), kv::LoadString(35401), kv::MsgIcon::Error);
+  if (const std::filesystem::path database = DatabaseCopy(); !database.empty()) {
+    try {
+      WriteStatisticsDatabase(database, s, nullptr);
+    } catch (const std::exception& e) {
+      m_report.show(e.what(), kv::LoadString(35401), kv::MsgIcon::Error);
+      m_writeFailed = true;
+    }
   }
   std::string error;
   const std::filesystem::path workbook = ExtremesWorkbookPath(doc);
+  m_outputs.add(workbook);
   const std::string templatePath = doc.m_excelTemplateFlag ? doc.m_excelTemplate : std::string();
-  if (!WriteExtremesWorkbook(workbook, doc, doc.m_statTable, m_statRowFile, m_channels, &error, templatePath))
+  if (!WriteExtremesWorkbook(workbook, doc, doc.m_statTable, m_statRowFile, m_channels, &error, templatePath)) {
     m_report.show(kv::format(kv::LoadString(35923).c_str(), workbook.string().c_str(),
                              error.c_str()),
                   kv::LoadString(35401), kv::MsgIcon::Error);
+    m_writeFailed = true;
+  }
 }
 
 // The damage trend over the counted files.
@@ -780,12 +910,20 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
   run.CountSelections();
   run.SetClassRangesFromData();
   run.PrepareTables();
-  for (std::size_t i = 0; i < run.FileCount() && !doc.m_runAborted; ++i) run.ProcessFile(i);
-  run.OpenResultProjects();
+  try {
+    for (std::size_t i = 0; i < run.FileCount() && !doc.m_runAborted; ++i) run.ProcessFile(i);
+  } catch (const CFileException& e) {
+    // A result that could not be written (a full disk): the run ends, and what it wrote goes.
+    run.WriteFailed(e.m_strFileName);
+  }
   run.FinishCombinedResult();
   run.FinishDamageFile();
   run.CloseLog();
   run.WriteStatisticsOfAllFiles();
+  run.KeepOrRestoreOutputs();
+  // The result projects are files of their own in the folder: built only over results the run
+  // keeps.
+  run.OpenResultProjects();
   run.ShowDamageTrend();
   doc.FreeStatisticsTable();
   doc.m_damCalc.Flags = run.DamageOptions();

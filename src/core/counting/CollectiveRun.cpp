@@ -451,9 +451,12 @@ CCollectiveOutcome ComputeCollective(CCollectiveProject& project, const CCollect
   }
 
   if (damage) {
-    // A cancelled run leaves its damage file without a report; after a failure the report of
-    // the passes done is marked as such, so it is not taken for the whole collective.
-    if (!cancelled) {
+    // A cancelled run writes no damage file (one from before stays as it was); after a failure
+    // the report of the passes done is marked as such, so it is not taken for the whole
+    // collective.
+    if (cancelled) {
+      damage->Abandon();
+    } else {
       if (failed) {
         out.damagePartial = true;
         damage->Write(kv::format(kv::LoadString(39404).c_str(), out.filePasses,
@@ -466,8 +469,8 @@ CCollectiveOutcome ComputeCollective(CCollectiveProject& project, const CCollect
         fail(report, std::string(damage->GetPath()) + ": " + e.what());
         out.damagePartial = true;
       }
+      damage->Close();
     }
-    damage->Close();
   }
   out.totalLength = T;
   if (written) {

@@ -455,7 +455,7 @@ int WriteChannelDamageReport(CSchadFile& file, const std::vector<std::string>* f
   }
   WriteSnCurveTable(file, ranges, file.GetDamageParams(), static_cast<unsigned>(n));
 
-  const std::string mode = relative ? "relativ" : "absolut";
+  const std::string mode = relative ? "relative" : "absolute";
   const std::size_t ref = static_cast<std::size_t>(s.ReferenceFile);
   for (std::size_t j = 0; j < n; j += 6) {
     const std::size_t m = std::min<std::size_t>(6, n - j);

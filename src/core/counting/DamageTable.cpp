@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/counting/MatrixPlotData.h"
+#include "platform/AtomicFile.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 
@@ -49,17 +50,10 @@ bool WriteDamageTable(const std::string& path, const CMatrixPlotData& data, std:
     if (ch == '\n') crlf += '\r';
     crlf += ch;
   }
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  if (!f) {
-    if (error) *error = kv::LoadString(1610) + path;
-    return false;
-  }
-  f.write(crlf.data(), static_cast<std::streamsize>(crlf.size()));
-  f.close();
-  if (!f) {
+  // Through a temporary file beside it: a failed write leaves the table of that name as it was.
+  kv::AtomicFileWriter out{std::filesystem::path(path)};
+  if (!out.write(crlf.data(), crlf.size()) || !out.commit()) {
     if (error) *error = kv::LoadString(39854) + path;
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
     return false;
   }
   return true;

@@ -331,7 +331,7 @@ const char* lcrIrregularityName(int method) {
 
 bool WriteLccReport(CLCRDaten& d, const std::filesystem::path& file, kv::UserReport* report) {
   kv::TextFileWriter out;
-  if (!out.open(file, kv::TextFileWriter::Mode::Create)) {
+  if (!out.open(file, kv::TextFileWriter::Mode::Replace)) {
     lcrFail(report, kv::format(kv::LoadString(39463).c_str(), file.string().c_str()));
     return false;
   }

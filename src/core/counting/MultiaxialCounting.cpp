@@ -251,9 +251,9 @@ int CRain_Multi::WriteCombinedFiles(RangeTable& maxima, RangeTable& minima,
     for (std::uint64_t j = first; j <= last && samples > 0; j += block) {
       const std::uint64_t count = std::min<std::uint64_t>(block, last - j + 1);
       if (m_progress && m_progress->SetPercent(percentOf(j + count - 1, first, last))) {
-        // The file being written stays as far as it got; the person sees it was cancelled.
+        // The file cut short is thrown away: a file of its name from before stays as it was.
         out->FreeBuffers();
-        out->Close();
+        out->Abort();
         in->Close();
         markWritten();
         return 0;

@@ -70,6 +70,8 @@ int CSchadFile::OpenForWrite() {
 
 bool CSchadFile::Close() { return m_file.Close(); }
 
+void CSchadFile::Abandon() { m_file.Abandon(); }
+
 void CSchadFile::Write(std::string_view text) { m_file.Write(text); }
 
 void CSchadFile::BeginFile(double countedSamples) {

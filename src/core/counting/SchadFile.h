@@ -51,6 +51,8 @@ class CSchadFile {
   int OpenForWrite();
   // Puts the written file in place; false when writing failed.
   bool Close();
+  // Drops what was written; a damage file of that name from before stays as it was.
+  void Abandon();
   // Report text (UTF-8, "\n" line ends) into the file.
   void Write(std::string_view text);
 

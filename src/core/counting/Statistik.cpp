@@ -383,15 +383,20 @@ int CStatistik::ProcessChannel(const CEvaluationArgs& args) {
 
 // ---- Statistics file ---------------------------------------------------------------------------
 
-void CStatistik::put(std::string_view text) { m_text.write(text); }
+void CStatistik::put(std::string_view text) {
+  if (m_result.IsOpen())
+    m_result.Write(text);
+  else
+    m_text.write(text);
+}
 
 void CStatistik::WriteResults(std::string path, int option) {
   if (option != 1) return;
   m_count = static_cast<double>(m_last - m_first + 1);
   const std::filesystem::path target = CFilename(path).ToPath();
   m_text.close();
-  if (!m_text.open(target, kv::TextFileWriter::Mode::Create) &&
-      !m_text.open(target, kv::TextFileWriter::Mode::Create)) {
+  m_resultsFailed = false;
+  if (m_result.Open(target) != 0 && m_result.Open(target) != 0) {
     const kv::MsgAnswer a =
         kv::userReport().show(path + kv::LoadString(35402), kv::LoadString(35401),
                               kv::MsgIcon::Error, kv::MsgButtons::RetryCancel);
@@ -415,7 +420,11 @@ void CStatistik::WriteResults(std::string path, int option) {
     firstPage = false;
     if (i < L) put("\f\n");
   } while (i < L);
-  m_text.close();
+  if (!m_result.Close()) {
+    m_resultsFailed = true;
+    kv::userReport().show(kv::format(kv::LoadString(39403).c_str(), path.c_str()), kv::LoadString(35401),
+                          kv::MsgIcon::Error);
+  }
 }
 
 void CStatistik::WriteDateHeader() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/counting/Datenverarbeitung.h"
+#include "core/counting/ResultTextFile.h"
 #include "platform/TextFile.h"
 
 class CInputfile;
@@ -39,7 +40,10 @@ class CStatistik : public CDatenverarbeitung {
   int CountTransitions(const CEvaluationArgs&) override { return 0; }
   int EvaluateSensitiveEdit(const CEvaluationArgs&) override { return 0; }
   // The statistics file at `path` (option 1; other options write nothing).
+  // The statistics file goes in place only when written whole; ResultsFailed tells when it was
+  // not (the file of that name from before stays).
   void WriteResults(std::string path, int option) override;
+  bool ResultsFailed() const { return m_resultsFailed; }
   // Appends the short statistics table to the existing text file at `path`.
   void WriteReport(std::string path, int option) override;
   void GetResult(int, void*&) override {}
@@ -83,5 +87,7 @@ class CStatistik : public CDatenverarbeitung {
   std::uint64_t m_first = 0;
   std::uint64_t m_last = 0;
   double m_count = 0.0;
-  kv::TextFileWriter m_text;
+  kv::TextFileWriter m_text;  // the report appended to a statistics file
+  CResultTextFile m_result;
+  bool m_resultsFailed = false;
 };

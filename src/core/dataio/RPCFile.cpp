@@ -29,6 +29,13 @@ int numberAfter(const std::string& key, std::size_t prefixLength) {
 
 int toInt(const std::string& value) { return std::atoi(value.c_str()); }
 
+// A frame or group size: beyond int it is no size (atoi would cut 4294969344 to 2048), and 0
+// makes the time-history layout check refuse the file.
+int layoutCount(const std::string& value) {
+  const long long n = kv::parseInt(value);
+  return n > 0 && n <= std::numeric_limits<std::int32_t>::max() ? static_cast<int>(n) : 0;
+}
+
 }  // namespace
 
 double RpcRoundToDigits(double value, int digits) {
@@ -274,8 +281,8 @@ bool CRPCFile::parseHeaderRecord(const std::string& key, const std::string& valu
       case Exact::Lines: m_lines = toInt(value); return true;
       case Exact::Rows: m_rows = toInt(value); return true;
       case Exact::Columns: m_columns = toInt(value); return true;
-      case Exact::PointsPerFrame: h.pointsPerFrame = toInt(value); return true;
-      case Exact::PointsPerGroup: h.pointsPerGroup = toInt(value); return true;
+      case Exact::PointsPerFrame: h.pointsPerFrame = layoutCount(value); return true;
+      case Exact::PointsPerGroup: h.pointsPerGroup = layoutCount(value); return true;
       case Exact::Channels:
       case Exact::ComputedChannels: {
         const double v = kv::parseDouble(value);
@@ -462,6 +469,15 @@ bool CRPCFile::checkedTimeHistoryLayout() {
   const std::uint64_t frameBytes =
       static_cast<std::uint64_t>(h.pointsPerFrame) * static_cast<std::uint64_t>(h.channelCount) * valueSize;
   const std::uint64_t dataBytes = length > headerEnd() ? length - headerEnd() : 0;
+  // The reader holds one group (or frame, the larger) of every channel: a size beyond what the
+  // file holds is a damaged header, refused before anything is allocated (a PTS_PER_GROUP of
+  // 500000000 in a file of a few KB asked for gigabytes). A file of a single frame fills half
+  // of a group of two frames, and one without frames still names the writer's group, so the
+  // bound is twice the data area, at least a megabyte. A file being made here has no data yet.
+  const std::uint64_t block = static_cast<std::uint64_t>(std::max(h.pointsPerFrame, h.pointsPerGroup));
+  if (!(m_writing && dataBytes == 0) &&
+      block * static_cast<std::uint64_t>(h.channelCount) * valueSize > std::max<std::uint64_t>(2 * dataBytes, 1u << 20))
+    return false;
   // A file whose data area holds fewer frames than the header states gets its frame count from
   // its length (counted with the real value size, so float files never read past their end).
   // The samples every channel holds: the data is stored in groups of PTS_PER_GROUP values of

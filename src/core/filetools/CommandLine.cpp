@@ -1,8 +1,12 @@
 #include "core/filetools/CommandLine.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <initializer_list>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "core/dataio/File.h"
 #include "core/dataio/InputFactory.h"
@@ -10,9 +14,11 @@
 #include "core/filetools/TextConv.h"
 #include "core/general/TextScanners.h"
 #include "platform/Format.h"
+#include "platform/OutOfMemory.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
+#include "platform/WholeNumber.h"
 
 namespace {
 
@@ -20,9 +26,26 @@ bool containsWord(const std::string& lowerWord, std::string_view name) {
   return lowerWord.find(name) != std::string::npos;
 }
 
-// Whether a file name names this extension, whatever the case of either.
+// An option key names an option as a whole word, with or without its dash, in any case (the key
+// comes in lower case): "-firstly" or "-frequency" name no option, and "-formats" is no
+// "-format".
+bool isOption(std::string_view lowerKey, std::string_view name) {
+  if (!lowerKey.empty() && lowerKey[0] == '-') lowerKey.remove_prefix(1);
+  return lowerKey == name;
+}
+
+// Whether an output format word is one of these extensions, whole and in any case: ".RMSS" or
+// "x.rsp.rms" is none of them.
+bool isExtension(std::string_view word, std::initializer_list<std::string_view> extensions) {
+  for (std::string_view e : extensions)
+    if (kv::iequals(word, e)) return true;
+  return false;
+}
+
+// Whether a file name ends in this extension, whatever the case of either: "run.rsp.bak" is no
+// RPC III file.
 bool namesExtension(std::string_view text, std::string_view extension) {
-  return kv::toLower(text).find(extension) != std::string::npos;
+  return kv::endsWith(kv::toLower(text), extension);
 }
 
 std::string withoutQuotes(std::string s) {
@@ -88,15 +111,40 @@ bool fileExists(const std::string& name) {
   return !name.empty() && std::filesystem::is_regular_file(FindFileIgnoringCase(name), ec);
 }
 
-// A value as the C runtime's atoi and atof read it; an absent value is 0.
-int intValue(const std::string& v) { return static_cast<int>(kv::parseInt(v)); }
+// A numeric option's value, taken only when the whole word is a number from `lowest` to
+// `highest` (a whole number where `whole`): "5l2", "abc", "inf", an empty value or a rate whose
+// time step no file can hold is a wrong command line, said with the option as typed and the
+// word, never a value made of the word's first characters.
+std::optional<double> numberOption(const std::string& typedKey, const std::string& value, double lowest,
+                                   double highest, bool whole) {
+  std::optional<double> v;
+  if (whole) {
+    if (const auto i = kv::parseWhole<long long>(value)) v = static_cast<double>(*i);
+  } else {
+    v = kv::parseWhole<double>(value);
+  }
+  if (v && std::isfinite(*v) && *v >= lowest && *v <= highest) return v;
+  // The bounds in their shortest form ("1e-06", "1"), not the runtime's three-digit exponents.
+  const auto shortest = [](double bound) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, bound).ptr);
+  };
+  showCommandLineError(kv::format(kv::LoadString(39906).c_str(), typedKey.c_str(), value.c_str(),
+                                  shortest(lowest).c_str(), shortest(highest).c_str()));
+  return std::nullopt;
+}
+
+// The range of a sample rate: LURAN stores the time step as a 32-bit float, and a rate beyond
+// these makes steps of no practical meaning.
+constexpr double kLowestRate = 1e-6, kHighestRate = 1e9;
 
 // Option words in pairs: a key and its value (the last key of an odd count gets an empty one).
+// The key comes in lower case and as it was typed, for the messages.
 template <typename Apply>
 void forEachPair(const std::vector<std::string>& words, Apply apply) {
   for (std::size_t i = 0; i < words.size(); i += 2) {
     const std::string value = i + 1 < words.size() ? words[i + 1] : std::string();
-    if (!apply(kv::toLower(words[i]), value)) return;
+    if (!apply(kv::toLower(words[i]), words[i], value)) return;
   }
 }
 
@@ -203,8 +251,9 @@ std::vector<std::string> SplitOptionWords(std::string text) {
   return words;
 }
 
-int RunTextConversion(const std::string& file, std::vector<std::string> options,
-                      kv::ProgressSink* progress) {
+namespace {
+
+int textConversion(const std::string& file, const std::vector<std::string>& options, kv::ProgressSink* progress) {
   int first = 1, formatCode = 300, half = 0;
   std::string extension = ".RSP", headFile;
   double rate = 1.0;
@@ -213,39 +262,42 @@ int RunTextConversion(const std::string& file, std::vector<std::string> options,
     return 1;
   }
   int stop = 0;
-  forEachPair(options, [&](const std::string& key, const std::string& value) {
-    if (containsWord(key, "first")) {
-      first = intValue(value);
-    } else if (containsWord(key, "format")) {
-      if (namesExtension(value, ".rsp") || namesExtension(value, ".drv")) {
+  forEachPair(options, [&](const std::string& key, const std::string& typed, const std::string& value) {
+    const auto number = [&](double lowest, double highest, bool whole) {
+      const std::optional<double> v = numberOption(typed, value, lowest, highest, whole);
+      if (!v) stop = 2;
+      return v.value_or(0.0);
+    };
+    if (isOption(key, "first")) {
+      first = static_cast<int>(number(0, 1, true));
+    } else if (isOption(key, "format")) {
+      if (isExtension(value, {".rsp", ".drv"})) {
         formatCode = 300;
         extension = value;
-      } else if (namesExtension(value, ".rms")) {
+      } else if (isExtension(value, {".rms"})) {
         formatCode = 100;
         extension = value;
       } else {
         showCommandLineError(kv::format(kv::LoadString(39905).c_str(), value.c_str()));
         stop = 2;
-        return false;
       }
-    } else if (containsWord(key, "half")) {
-      half = intValue(value);
-    } else if (containsWord(key, "head")) {
+    } else if (isOption(key, "half")) {
+      half = static_cast<int>(number(0, 1, true));
+    } else if (isOption(key, "head")) {
       if (!fileExists(value)) {
         showFileError(value);
         stop = 1;
         return false;
       }
       headFile = value;
-    } else if (containsWord(key, "freq")) {
-      rate = kv::parseDouble(value);
+    } else if (isOption(key, "freq")) {
+      rate = number(kLowestRate, kHighestRate, false);
     } else {
       // A misspelt option is a wrong command line, not a default: nothing is converted.
-      showCommandLineError(kv::format(kv::LoadString(39903).c_str(), key.c_str()));
+      showCommandLineError(kv::format(kv::LoadString(39903).c_str(), typed.c_str()));
       stop = 2;
-      return false;
     }
-    return true;
+    return stop == 0;
   });
   if (stop) return stop;
   CTextConv conv;
@@ -258,8 +310,7 @@ int RunTextConversion(const std::string& file, std::vector<std::string> options,
   return conv.ConvertFiles(formatCode, 1, extension, 0, 0, half, 1) ? 0 : 1;
 }
 
-int RunDataConversion(const std::string& file, std::vector<std::string> options,
-                      kv::ProgressSink* progress) {
+int dataConversion(const std::string& file, const std::vector<std::string>& options, kv::ProgressSink* progress) {
   if (!fileExists(file)) {
     showFileError(file);
     return 1;
@@ -267,26 +318,30 @@ int RunDataConversion(const std::string& file, std::vector<std::string> options,
   bool timeColumn = false;
   // Without a "format" option the file is exported as text.
   std::string formatText = ".TXT";
-  std::string unknown;
-  forEachPair(options, [&](const std::string& key, const std::string& value) {
-    if (containsWord(key, "first")) timeColumn = intValue(value) != 0;
-    else if (containsWord(key, "format")) formatText = value;
-    else unknown = key;
-    return unknown.empty();
+  bool wrong = false;
+  forEachPair(options, [&](const std::string& key, const std::string& typed, const std::string& value) {
+    if (isOption(key, "first")) {
+      const std::optional<double> v = numberOption(typed, value, 0, 1, true);
+      wrong = !v;
+      timeColumn = v.value_or(0.0) != 0.0;
+    } else if (isOption(key, "format")) {
+      formatText = value;
+    } else {
+      showCommandLineError(kv::format(kv::LoadString(39903).c_str(), typed.c_str()));
+      wrong = true;
+    }
+    return !wrong;
   });
-  if (!unknown.empty()) {
-    showCommandLineError(kv::format(kv::LoadString(39903).c_str(), unknown.c_str()));
-    return 2;
-  }
+  if (wrong) return 2;
   int target = 0;
   std::string headerExtension;
-  if (namesExtension(formatText, ".rsp") || namesExtension(formatText, ".drv")) {
+  if (isExtension(formatText, {".rsp", ".drv"})) {
     target = 300;
     headerExtension = ".RSP";
-  } else if (namesExtension(formatText, ".rms")) {
+  } else if (isExtension(formatText, {".rms"})) {
     target = 100;
     headerExtension = ".RMS";
-  } else if (namesExtension(formatText, ".txt")) {
+  } else if (isExtension(formatText, {".txt"})) {
     target = 400;
     headerExtension = ".THE";
   } else {
@@ -333,6 +388,16 @@ int RunDataConversion(const std::string& file, std::vector<std::string> options,
   conv.SetProgressSink(progress);
   conv.SetInputOutput(input, output, target, timeColumn);
   return conv.Convert(nullptr) == 1 ? 0 : 1;
+}
+
+}  // namespace
+
+int RunTextConversion(const std::string& file, std::vector<std::string> options, kv::ProgressSink* progress) {
+  return kv::withMemoryReported(file, 1, [&] { return textConversion(file, options, progress); });
+}
+
+int RunDataConversion(const std::string& file, std::vector<std::string> options, kv::ProgressSink* progress) {
+  return kv::withMemoryReported(file, 1, [&] { return dataConversion(file, options, progress); });
 }
 
 int OnTextConversion(const std::string& text, kv::ProgressSink* progress) {

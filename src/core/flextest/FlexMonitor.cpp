@@ -102,11 +102,11 @@ class HostReport final : public kv::UserReport {
 // The pass's progress: nothing shown; a stop request of the monitor is its cancel.
 class StopSink final : public kv::ProgressSink {
  public:
-  explicit StopSink(const std::atomic<bool>& stop) : m_stop(stop) {}
-  bool processEvents() override { return m_stop; }
+  explicit StopSink(std::function<bool()> stop) : m_stop(std::move(stop)) {}
+  bool processEvents() override { return m_stop(); }
 
  private:
-  const std::atomic<bool>& m_stop;
+  std::function<bool()> m_stop;
 };
 
 // Answers the cancel question of the progress with Yes: the stop was asked for already.
@@ -244,14 +244,38 @@ bool CFlexMonitor::TakeFileList(const std::vector<CInputfileinfo>& files) {
 }
 
 void CFlexMonitor::OnStartSimulation() {
+  if (m_simulation.Finishing()) {
+    // The pass being written is finished first; a second thread must not begin meanwhile.
+    WriteLogLine("Simulation:: stopping after the current pass -> press ignored", 1);
+    return;
+  }
   if (m_simulation.Wanted()) {
-    m_simulation.RequestStop();
+    if (StopSimulationAfterPass()) return;
+    // The thread ended without clearing the flag (its trend file could not be opened): the
+    // press only clears it.
+    m_simulation.ClearWanted();
     m_host->SimulationFile("keine Simu");
+    m_host->SimulationChanged(SimulationState::Idle);
     return;
   }
   // The simulated rig writes into the watched folder, as the rig would.
-  m_simulation.Start(m_ProjectFolder, m_FilePaths, TrendFile(),
-                     [this](const std::string& name) { m_host->SimulationFile(name); });
+  m_simulation.Start(
+      m_ProjectFolder, m_FilePaths, TrendFile(), [this](const std::string& name) { m_host->SimulationFile(name); },
+      [this] {
+        WriteLogLine("Simulation:: ended", 1);
+        m_host->SimulationFile("keine Simu");
+        m_host->SimulationChanged(SimulationState::Idle);
+      });
+  WriteLogLine("Simulation:: started", 1);
+  m_host->SimulationChanged(SimulationState::Running);
+}
+
+bool CFlexMonitor::StopSimulationAfterPass() {
+  if (!m_simulation.Wanted() || !m_simulation.Running()) return false;
+  m_simulation.RequestStopAfterPass();
+  WriteLogLine("Simulation:: stops after the current pass", 1);
+  m_host->SimulationChanged(SimulationState::Finishing);
+  return true;
 }
 
 void CFlexMonitor::SetClosing() {
@@ -262,6 +286,8 @@ void CFlexMonitor::SetClosing() {
 }
 
 void CFlexMonitor::RequestPassStop() { m_stopPass = true; }
+
+bool CFlexMonitor::PassStopWanted() const { return m_stopPass || (m_passCancel && m_passCancel()); }
 
 void CFlexMonitor::StopThreads() {
   SetClosing();
@@ -298,6 +324,8 @@ void CFlexMonitor::ToggleMonitoring() {
     m_host->Timer(0);
     m_bTimerRunning = false;
     WriteLogLine("Stop Monitoring", 1);
+    // The simulated rig is part of the run being stopped; it ends with a complete pass.
+    StopSimulationAfterPass();
   }
   m_host->RunningChanged(m_bTimerRunning);
 }
@@ -1099,7 +1127,7 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
     PassEndFailed(true);
     return false;
   }
-  StopSink sink(m_stopPass);
+  StopSink sink([this] { return PassStopWanted(); });
   YesReport yes;
   CAbort progress(sink, yes);
   progress.SetStatisticsCount(0);
@@ -1117,7 +1145,7 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
     r.StartSample = 1;
     r.EndSample = 2;
     progress.SetCountingCount(static_cast<int>(files.size() - i));
-    if (m_stopPass) {
+    if (PassStopWanted()) {
       failure = "stopped";
       break;
     }
@@ -1213,7 +1241,7 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
   }
 
   WriteLogLine("Fatigue calculation:: All files finished!", 1);
-  if (failure.empty() && m_stopPass) failure = "stopped";
+  if (failure.empty() && PassStopWanted()) failure = "stopped";
   // The status table and its trends are written aside and moved in only after the damage
   // file, so that what a crash leaves is either the old state or the new damage file with
   // the old table: the FlexTest file still names the pass before, and the next start
@@ -1227,7 +1255,10 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
     const std::string tableName = stemOf(fatName) + ".STR";
     std::string old;
     if (kv::readWholeFile(m_ProjectFolder + tableName, old)) {
-      if (passNames) old = WithoutStatusRow(old, evaluatedPass);
+      // One row per pass number: a timer pass replaces the row its cut-short commit left, and
+      // a forced pass run on a pass already booked replaces that pass's row, so sums over the
+      // table and its trends count each pass once. Rows of pass 0 are the reference passes'.
+      if (passNames || evaluatedPass > 0) old = WithoutStatusRow(old, evaluatedPass);
       if (!kv::writeFileAtomically(stage + tableName, old)) failure = "the status table cannot be staged";
     }
     if (failure.empty()) {

@@ -33,6 +33,9 @@ class CKolvarDoc;
 
 namespace flex {
 
+// What the simulated rig is doing, for the caption of its button.
+enum class SimulationState { Idle, Running, Finishing };
+
 // One row of the file table.
 struct FileRow {
   std::string name;
@@ -65,6 +68,8 @@ class CFlexMonitorHost {
   virtual void Message(const std::string& /*text*/, const std::string& /*caption*/) {}
   // Any thread: the listed name of the file the simulation writes, or "keine Simu".
   virtual void SimulationFile(const std::string& /*text*/) {}
+  // Any thread: the simulation started, stops after the pass it writes, or ended.
+  virtual void SimulationChanged(SimulationState /*state*/) {}
   // Any thread: a question of the code a pass calls (the data-file layer, the status table);
   // the pass waits for the answer. The default takes the request's default button.
   virtual kv::MsgAnswer Ask(const kv::MessageRequest& request) { return request.defaultAnswer; }
@@ -115,6 +120,10 @@ class CFlexMonitor {
   // Asks a running pass to stop before it commits anything; it ends as not evaluated.
   void RequestPassStop();
   bool PassRunning() const { return m_passRunning; }
+  // A cancel of whoever runs the passes (the progress window of the reference passes), asked
+  // while a pass counts; a pass it stops ends as not evaluated. Set and cleared while no pass
+  // runs.
+  void SetPassCancel(std::function<bool()> cancelled) { m_passCancel = std::move(cancelled); }
   // Copy threads held (running, or ended and not yet joined); finished ones are joined as
   // the next copy starts and at every tick, so this stays bounded by the files being copied.
   std::size_t CopyThreadCount();
@@ -148,8 +157,11 @@ class CFlexMonitor {
   void SetWatchMode(kv::DirectoryWatch::Mode mode, int scanMs = 2000) { m_watchMode = mode; m_scanMs = scanMs; }
 
   // Button "Start Simulation": starts the simulation over the monitored files and the trend
-  // file, or stops it when one is wanted.
+  // file; pressed while it runs, the simulation stops once the pass it writes is complete
+  // (a press while it is finishing that pass changes nothing).
   void OnStartSimulation();
+  // Stops a running simulation after its pass ("Stoppe Überwachung"); false when none ran.
+  bool StopSimulationAfterPass();
   CFlexSimulation& Simulation() { return m_simulation; }
 
   CMonitorLog& Log() { return m_log; }
@@ -215,6 +227,7 @@ class CFlexMonitor {
   bool WaitForChange(int index, unsigned& seen, int ms);
   void RestartTimer();
   void PassEndFailed(bool clearCurrent);
+  bool PassStopWanted() const;
 
   CFlexMonitorHost m_noHost;
   CFlexMonitorHost* m_host;
@@ -245,6 +258,7 @@ class CFlexMonitor {
   std::vector<std::string> m_pendingNames;  // under m_threadsLock
   std::jthread m_passThread;
   std::atomic<bool> m_passRunning{false}, m_stopPass{false};
+  std::function<bool()> m_passCancel;
   std::mutex m_trendReadLock;
   int m_tickMs = kTickMs;
 

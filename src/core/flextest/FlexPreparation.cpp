@@ -1,6 +1,7 @@
 #include "core/flextest/FlexPreparation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -293,9 +294,37 @@ std::vector<std::string> EarlierOutputs(const std::string& folder, const std::st
     if (!found.empty() && listed.insert(found).second) out.push_back(found);
   };
   // The status table too: a new test's reference rows must not follow an earlier test's rows.
-  for (const char* ext : {".FLEX", ".FAT", ".STR", ".EFA", "_ABS.RMS", "_ABS.DAT", "_REL.RMS", "_REL.DAT"})
+  // The trends' data files too (".DTA" beside each "_abs.RMS", "_rel.RMS").
+  for (const char* ext : {".FLEX", ".FAT", ".STR", ".EFA", "_ABS.RMS", "_ABS.DAT", "_REL.RMS", "_REL.DAT",
+                          "_ABS.DTA", "_REL.DTA"})
     add(withSeparator(folder) + base + ext);
   std::set<std::string> refs;
+  // The pass files an earlier test left in the folder (thinning keeps the last passes of every
+  // file): a new test would take them for its own passes of the same numbers. The reference
+  // files themselves are never outputs, whatever their names.
+  std::set<std::string> referenceFiles;
+  for (const CInputfileinfo& r : records)
+    for (const std::string& e : ReferenceEntries(r.Note)) {
+      std::error_code ec;
+      const fs::path c = fs::weakly_canonical(fs::path(e), ec);
+      referenceFiles.insert(ec ? e : c.string());
+    }
+  std::vector<std::string> passFiles;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fe;
+    if (!it->is_regular_file(fe)) continue;
+    const std::string name = it->path().filename().string();
+    bool ofRecord = false;
+    for (const CInputfileinfo& r : records) ofRecord = ofRecord || IsPassFileOf(std::string(r.FileName), name);
+    if (!ofRecord) continue;
+    const fs::path c = fs::weakly_canonical(it->path(), fe);
+    if (referenceFiles.count(fe ? it->path().string() : c.string())) continue;
+    passFiles.push_back(withSeparator(folder) + name);
+  }
+  std::sort(passFiles.begin(), passFiles.end());
+  for (const std::string& f : passFiles)
+    if (listed.insert(f).second) out.push_back(f);
   for (const CInputfileinfo& r : records)
     for (const std::string& e : ReferenceEntries(r.Note)) {
       // A reference without an extension has no result base of its own: nothing of it is
@@ -313,7 +342,7 @@ std::vector<std::string> EarlierOutputs(const std::string& folder, const std::st
 
 ReferencePassOutcome RunReferencePasses(CProjektDoc& project, const std::vector<CInputfileinfo>& working,
                                         CFlexMonitor& monitor, int passes, double passDuration,
-                                        kv::UserReport& report) {
+                                        kv::UserReport& report, const ReferencePassRun& run) {
   const std::string folder = withSeparator(std::string(project.m_folder));
   const std::string base = projectBase(project);
   const std::vector<std::string> earlier = EarlierOutputs(folder, base, working);
@@ -323,9 +352,23 @@ ReferencePassOutcome RunReferencePasses(CProjektDoc& project, const std::vector<
     text += "\n" + kv::LoadString(35643);
     if (report.show(text, kv::LoadString(35641), kv::MsgIcon::Question, kv::MsgButtons::YesNo) != kv::MsgAnswer::Yes)
       return ReferencePassOutcome::Declined;
-    deleteListed(earlier, report);
+  }
+  // The earlier outputs are put aside under a name beside them until the passes have ended:
+  // a cancel gives them back. The first that cannot be moved is named and the rest stay.
+  std::vector<std::pair<std::string, std::string>> aside;
+  for (const std::string& f : earlier) {
+    const std::string kept = f + ".flexsave";
+    std::error_code ec;
+    fs::remove(kept, ec);
+    fs::rename(f, kept, ec);
+    if (ec) {
+      report.show(kv::LoadString(35644) + " " + f, kv::LoadString(35401), kv::MsgIcon::Error);
+      break;
+    }
+    aside.emplace_back(f, kept);
   }
 
+  const bool logWasOpen = monitor.Log().FileOpen();
   monitor.StartMonitoring(project, true);
   const std::vector<CInputfileinfo> own = project.m_files;
   const int lastDamagePass = monitor.m_LastDamagePass;
@@ -341,44 +384,83 @@ ReferencePassOutcome RunReferencePasses(CProjektDoc& project, const std::vector<
     if (n > 0)
       monitor.writeFlexFile(folder, monitor.TrendFile(), monitor.m_FilterFile, passes, passDuration, 10);
   };
-  for (int j = 0; j < n; ++j) {
-    std::vector<CInputfileinfo> refs = own;
-    bool error = false;
-    for (std::size_t i = 0; i < refs.size() && i < working.size(); ++i) {
-      const std::vector<std::string> entries = ReferenceEntries(working[i].Note);
-      if (static_cast<std::size_t>(j) >= entries.size()) continue;
-      const std::string& r = entries[static_cast<std::size_t>(j)];
-      CTestInputFormat sniff;
-      if (!sniff.CheckOpen(CFilename(r))) {
-        error = true;
-        continue;
+  // A cancel seen once stays seen (a window's request is taken when it is read).
+  std::atomic<bool> cancelled{false};
+  auto isCancelled = [&] {
+    if (!cancelled && run.cancelled && run.cancelled()) cancelled = true;
+    return cancelled.load();
+  };
+  monitor.SetPassCancel(isCancelled);
+  bool readError = false;
+  auto referencePasses = [&] {
+    for (int j = 0; j < n && !isCancelled(); ++j) {
+      std::vector<CInputfileinfo> refs = own;
+      bool error = false;
+      for (std::size_t i = 0; i < refs.size() && i < working.size(); ++i) {
+        const std::vector<std::string> entries = ReferenceEntries(working[i].Note);
+        if (static_cast<std::size_t>(j) >= entries.size()) continue;
+        const std::string& r = entries[static_cast<std::size_t>(j)];
+        CTestInputFormat sniff;
+        if (!sniff.CheckOpen(CFilename(r))) {
+          error = true;
+          continue;
+        }
+        const std::uint16_t code = sniff.TestFormat(true);
+        if (code == 0) continue;  // not recognised: the file keeps its record for this pass
+        CInputfileinfo& rec = refs[i];
+        rec.FileName = CFilename(r);  // an absolute name: the pass reads it where it lies
+        rec.FormatCode = static_cast<std::int16_t>(code);
+        rec.ResultType = sniff.GetMatrixType();
+        rec.StartSample = 1;
+        rec.EndSample = sniff.GetSampleCount(-1);
+        rec.SampleCount = sniff.GetSampleCount(1);
+        rec.ChannelCount = sniff.GetChannelCount();
+        rec.ClassCount = sniff.GetClassCount();
+        rec.SampleRate = sniff.GetSampleRate(-1);
       }
-      const std::uint16_t code = sniff.TestFormat(true);
-      if (code == 0) continue;  // not recognised: the file keeps its record for this pass
-      CInputfileinfo& rec = refs[i];
-      rec.FileName = CFilename(r);  // an absolute name: the pass reads it where it lies
-      rec.FormatCode = static_cast<std::int16_t>(code);
-      rec.ResultType = sniff.GetMatrixType();
-      rec.StartSample = 1;
-      rec.EndSample = sniff.GetSampleCount(-1);
-      rec.SampleCount = sniff.GetSampleCount(1);
-      rec.ChannelCount = sniff.GetChannelCount();
-      rec.ClassCount = sniff.GetClassCount();
-      rec.SampleRate = sniff.GetSampleRate(-1);
+      if (error) {
+        report.show(kv::LoadString(35639), kv::LoadString(35401), kv::MsgIcon::Error);
+        readError = true;
+        return;
+      }
+      monitor.TakeFileList(refs);
+      monitor.writeFlexFile(folder, std::string(), std::string(), passes, passDuration, 10);
+      monitor.m_LastDamagePass = -1;
+      const bool filter = monitor.m_bFilterDefined;
+      monitor.m_bFilterDefined = false;
+      monitor.RunFatiguePassFor(passDuration, false, false, true);
+      ran = true;
+      monitor.m_bFilterDefined = filter;
     }
-    if (error) {
-      report.show(kv::LoadString(35639), kv::LoadString(35401), kv::MsgIcon::Error);
-      giveBack();
-      return ReferencePassOutcome::ReadError;
+  };
+  if (run.onWorker) run.onWorker(referencePasses);
+  else referencePasses();
+  monitor.SetPassCancel({});
+
+  if (isCancelled()) {
+    // Everything the passes wrote goes, and the earlier outputs come back.
+    for (const std::string& f : EarlierOutputs(folder, base, working)) {
+      std::error_code ec;
+      fs::remove(f, ec);
     }
-    monitor.TakeFileList(refs);
-    monitor.writeFlexFile(folder, std::string(), std::string(), passes, passDuration, 10);
-    monitor.m_LastDamagePass = -1;
-    const bool filter = monitor.m_bFilterDefined;
-    monitor.m_bFilterDefined = false;
-    monitor.RunFatiguePassFor(passDuration, false, false, true);
-    ran = true;
-    monitor.m_bFilterDefined = filter;
+    std::error_code ec;
+    fs::remove_all(folder + ".flexcommit", ec);
+    for (const auto& [f, kept] : aside) fs::rename(kept, f, ec);
+    monitor.TakeFileList(own);
+    monitor.m_LastDamagePass = lastDamagePass;
+    if (!logWasOpen) {
+      const fs::path log = monitor.Log().Path();
+      monitor.CloseReport();
+      fs::remove(log, ec);
+    }
+    return ReferencePassOutcome::Cancelled;
+  }
+  std::vector<std::string> kept;
+  for (const auto& entry : aside) kept.push_back(entry.second);
+  deleteListed(kept, report);
+  if (readError) {
+    giveBack();
+    return ReferencePassOutcome::ReadError;
   }
   // The trend files the reference passes wrote are no results of the test.
   std::vector<std::string> trends;

@@ -82,13 +82,23 @@ bool StoreFlexSettings(std::vector<CInputfileinfo>& working, CProjektDoc& projec
 // ---- the reference passes ------------------------------------------------------------------
 
 // The outputs of an earlier preparation that exist: of the project (folder + base + ".FLEX",
-// ".FAT", ".STR", ".EFA", "_ABS.RMS", "_ABS.DAT", "_REL.RMS", "_REL.DAT") and of each distinct
-// reference longer than 3 characters (its result base + ".RAI", ".EKO"), each once, found
-// without regard to case.
+// ".FAT", ".STR", ".EFA", "_ABS.RMS", "_ABS.DAT", "_REL.RMS", "_REL.DAT", and the trends' data
+// "_ABS.DTA", "_REL.DTA") and of each distinct
+// reference longer than 3 characters (its result base + ".RAI", ".EKO"), and every pass file of
+// the records' data files in the folder (IsPassFileOf; the reference files excepted), each
+// once, found without regard to case.
 std::vector<std::string> EarlierOutputs(const std::string& folder, const std::string& base,
                                         const std::vector<CInputfileinfo>& records);
 
-enum class ReferencePassOutcome { Declined, ReadError, Done };
+enum class ReferencePassOutcome { Declined, ReadError, Done, Cancelled };
+
+// How the reference passes run: `onWorker`, when given, runs the passes (the counting) and
+// returns once they have ended, as a window runs them on a worker behind its progress window;
+// `cancelled` is asked before each pass and while a pass counts.
+struct ReferencePassRun {
+  std::function<void(const std::function<void()>& passes)> onWorker;
+  std::function<bool()> cancelled;
+};
 
 // "Flexdatei erstellen" after the settings were stored: asks before deleting earlier outputs,
 // hands the project to the monitor, and for each reference index j gives the monitor the
@@ -96,8 +106,11 @@ enum class ReferencePassOutcome { Declined, ReadError, Done };
 // interval 10) and runs one forced fatigue pass. The project itself is never changed; the
 // monitor gets the project's own records and its FlexTest file back on every way out; after
 // a reference pass its last damage pass is -1, so the new test's first pass is evaluated.
+// The earlier outputs are put aside before the passes and deleted once they have ended; a
+// cancel gives them back and deletes what the passes wrote (the FlexTest file among them), so
+// the folders are as they were; a log the monitor began for these passes goes too.
 ReferencePassOutcome RunReferencePasses(CProjektDoc& project, const std::vector<CInputfileinfo>& working,
                                         CFlexMonitor& monitor, int passes, double passDuration,
-                                        kv::UserReport& report);
+                                        kv::UserReport& report, const ReferencePassRun& run = {});
 
 }  // namespace flex

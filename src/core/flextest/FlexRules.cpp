@@ -54,6 +54,29 @@ std::string ResultBaseName(const std::string& fileName) {
   return ext.empty() ? stem : stem + "_" + ext.substr(1);
 }
 
+bool IsPassFileOf(const std::string& fileName, const std::string& candidate) {
+  std::string stem, ext;
+  splitName(kv::toUpper(NamePart(fileName)), stem, ext);
+  const std::string c = kv::toUpper(NamePart(candidate));
+  const std::string prefix = stem + "_";
+  if (c.size() <= prefix.size() || c.compare(0, prefix.size(), prefix) != 0) return false;
+  std::size_t at = prefix.size();
+  if (c[at] == '-') ++at;
+  const std::size_t digits = at;
+  while (at < c.size() && c[at] >= '0' && c[at] <= '9') ++at;
+  // "_%04i" gives at least four characters after the "_".
+  if (at == digits || at - prefix.size() < 4) return false;
+  const std::string rest = c.substr(at);
+  const std::string base = ext.empty() ? std::string() : "_" + ext.substr(1);
+  // The pass copy and its temporary, the working copy, the filtered copy and its settings, and
+  // the counting result with its companion of each.
+  for (const std::string& r : {ext, ext + ".PART", "_LAST" + ext, "F" + ext, std::string("F.FIL"),
+                               base + ".RAI", base + ".EKO", "_LAST" + base + ".RAI", "_LAST" + base + ".EKO",
+                               "F" + base + ".RAI", "F" + base + ".EKO"})
+    if (rest == r) return true;
+  return false;
+}
+
 bool IsExcludedName(const std::string& name) {
   const std::string upper = kv::toUpper(name);
   for (const char* part : {".LOG", ".FML", ".RAI", ".EKO", ".PRJ"})

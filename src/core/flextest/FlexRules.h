@@ -29,6 +29,12 @@ std::string PassFileName(const std::string& fileName, int pass, const std::strin
 // extension stays as it is.
 std::string ResultBaseName(const std::string& fileName);
 
+// Whether `candidate` (a name, any folder ignored) is one of the pass files of data file
+// `fileName`: a pass copy name_pppp.ext (any pass, "_%04i" written), its ".part" temporary,
+// its working copy "_last", its filtered copy "F" and filter settings "F.FIL", or the counting
+// result ".RAI" / ".EKO" of any of them. Case is ignored.
+bool IsPassFileOf(const std::string& fileName, const std::string& candidate);
+
 // Files the watch never looks at: ".LOG", ".FML", ".RAI", ".EKO" or ".PRJ" in any case and
 // anywhere in the name.
 bool IsExcludedName(const std::string& name);

@@ -72,7 +72,7 @@ int SimulationBlockPause(std::uint64_t length, const SimulationTiming& t) {
 }
 
 void CFlexSimulation::Start(const std::string& folder, std::vector<std::string> files, std::string trend,
-                            FileShown fileShown) {
+                            FileShown fileShown, std::function<void()> ended) {
   std::lock_guard<std::mutex> g(m_startLock);
   // Two simulations would write the same files at once: the old one ends first.
   if (m_thread.joinable()) {
@@ -83,9 +83,10 @@ void CFlexSimulation::Start(const std::string& folder, std::vector<std::string> 
   m_running = true;
   m_passes = 0;
   m_thread = std::jthread([this, folder, files = std::move(files), trend = std::move(trend),
-                           shown = std::move(fileShown)](std::stop_token st) mutable {
+                           shown = std::move(fileShown), ended = std::move(ended)](std::stop_token st) mutable {
     run(st, folder, std::move(files), std::move(trend), std::move(shown));
     m_running = false;
+    if (ended) ended();
   });
 }
 
@@ -93,6 +94,11 @@ void CFlexSimulation::RequestStop() {
   m_wanted = false;
   std::lock_guard<std::mutex> g(m_startLock);
   if (m_thread.joinable()) m_thread.request_stop();
+}
+
+void CFlexSimulation::RequestStopAfterPass() {
+  // The thread looks at the flag only between passes; its pauses go on as planned.
+  m_wanted = false;
 }
 
 void CFlexSimulation::Stop() {
@@ -124,7 +130,8 @@ void CFlexSimulation::run(std::stop_token stop, std::string folder, std::vector<
   }
   const std::string trendPath = resolved(folder, trend);
   std::vector<char> buf(block);
-  while (!stop.stop_requested()) {
+  // A stop after the pass is seen here, between passes; a stop request ends every wait at once.
+  while (!stop.stop_requested() && m_wanted) {
     if (!addTrendEntry(trendPath)) return;  // flag left as it is
     for (std::size_t i = 0; i < files.size() && !stop.stop_requested(); ++i) {
       const std::string path = resolved(folder, files[i]), copy = SimulationCopyName(path);

@@ -49,9 +49,17 @@ class CFlexSimulation {
 
   // Starts a simulation over `files` (names as listed; relative ones lie in `folder`) and the
   // trend file `trend` (relative to `folder` too). An earlier thread is stopped and joined first.
-  void Start(const std::string& folder, std::vector<std::string> files, std::string trend, FileShown fileShown);
+  // `ended`, when given, is called on the simulation's thread as it ends.
+  void Start(const std::string& folder, std::vector<std::string> files, std::string trend, FileShown fileShown,
+             std::function<void()> ended = {});
   // Tells the thread to stop; its waits end at once. Does not wait for it.
   void RequestStop();
+  // Tells the thread to stop once the pass it writes is complete (every file of the pass written
+  // and the hold of the first one over): the rig's trend entry of that pass then has its files,
+  // and a monitor never waits for the rest of a file that will not come. Does not wait.
+  void RequestStopAfterPass();
+  // Stopping after the pass being written: the flag is cleared and the thread still runs.
+  bool Finishing() const { return m_running && !m_wanted; }
   // Tells the thread to stop and waits until it has ended.
   void Stop();
   // The simulation flag: set from a start until a stop or until a data file could not be

@@ -54,7 +54,7 @@ int ExportSpectra(const std::vector<CFilename>& files, const std::vector<MatrixE
     const std::size_t dot = file.ExtensionDot();
     const CFilename name((dot == std::string::npos ? std::string(file) : file.substr(0, dot)) + ".SMA");
     kv::TextFileWriter out;
-    if (!out.open(name.ToPath(), kv::TextFileWriter::Mode::Create)) {
+    if (!out.open(name.ToPath(), kv::TextFileWriter::Mode::Replace)) {
       report.show(name + kv::LoadString(39852), "WARNING", kv::MsgIcon::Warning);
       return written;
     }

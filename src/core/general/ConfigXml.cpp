@@ -24,10 +24,11 @@ CXXMLFile::CElement* WriteConfigXmlHeader(CXXMLFile* document) {
 CXXMLFile::CElement* WriteConfigXmlHeader(CXXMLFile* document, long long now) {
   document->ClearEntities();
   CXXMLFile::CElement* root = document->GetRoot();
-  // The declaration's name carries the version so that it is always written before the
-  // encoding, whatever order the attribute map keeps.
-  CXXMLFile::CProcInstr* declaration = document->AddProcInstr(root, "xml version=\"1.0\"");
-  (*document->GetAttributes(declaration))["encoding"] = "UTF-8";
+  // The writer puts the declaration's version before its encoding.
+  CXXMLFile::CProcInstr* declaration = document->AddProcInstr(root, "xml");
+  auto& declared = *document->GetAttributes(declaration);
+  declared["version"] = "1.0";
+  declared["encoding"] = "UTF-8";
   document->AddComment(root, kStars);
   document->AddComment(root, "* KOLVAR-Lab Configuration File - v3.0 *");
   std::string when = kv::formatLocalTime(now, "%d.%m.%Y %H:%M:%S");

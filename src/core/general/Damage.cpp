@@ -40,9 +40,7 @@ void ValidateDamageParams(const CMainDamageParams& r, int channel) {
   auto bad = [](double v) { return !(v > 0.0) || !std::isfinite(v); };
   if (bad(r.LC) || bad(r.ELim) || bad(r.k) || bad(r.ks) || !std::isfinite(r.ELimProc) ||
       !std::isfinite(r.TanaTen) || !std::isfinite(r.TanaComp))
-    throw CKOLVARException(kv::format(
-        "Kanal %d: ungültige Wöhlerlinie (DLW %g, SigmaD %g, k %g, k' %g; alle müssen "
-        "positiv sein)",
+    throw CKOLVARException(kv::format(kv::LoadString(39610).c_str(),
         channel, r.LC, r.ELim, r.k, r.ks));
 }
 
@@ -191,8 +189,7 @@ double EquivalentAmplitudeFor(const CMainDamageParams& r, double damage, double 
 double EquivalentAmplitude(double enduranceLimit, double kneeCycles, double damage, double cycles,
                            double slope) {
   if (!(cycles > 0.0) || !(slope > 0.0))
-    throw CKOLVARException(kv::format(
-        "Schädigungsäquivalente Amplitude: Schwingspielzahl %g und Neigung %g müssen positiv sein",
+    throw CKOLVARException(kv::format(kv::LoadString(39611).c_str(),
         cycles, slope));
   return enduranceLimit * std::pow(kneeCycles * damage / cycles, 1.0 / slope);
 }

@@ -1,25 +1,13 @@
 #include "core/general/DamageCycles.h"
 
-#include <charconv>
 #include <cmath>
-#include <system_error>
 
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
+#include "platform/WholeNumber.h"
 
 namespace {
-
-// A whole token as a number; none when anything but a number stands in it.
-std::optional<double> number(const std::string& token) {
-  double v = 0.0;
-  const char* end = token.data() + token.size();
-  const char* begin = token.data();
-  if (begin != end && *begin == '+') ++begin;
-  const auto [p, ec] = std::from_chars(begin, end, v);
-  if (ec != std::errc() || p != end) return std::nullopt;
-  return v;
-}
 
 std::string text(int id, const std::string& value = {}) {
   return kv::format(kv::LoadString(id).c_str(), value.c_str());
@@ -84,8 +72,8 @@ std::optional<std::string> ReadDamageCycles(const std::string& path,
       return kv::format("%s:%zu: %s: \"%s\"", path.c_str(), n + 1, what.c_str(), line.c_str());
     };
     if (words.size() != 2) return where(text(39911));
-    const std::optional<double> first = number(words[0]);
-    const std::optional<double> second = number(words[1]);
+    const std::optional<double> first = kv::parseWhole<double>(words[0]);
+    const std::optional<double> second = kv::parseWhole<double>(words[1]);
     if (first) {
       if (!second) return where(text(39912));
       // A turning point of infinity or NaN has no class and no amplitude.

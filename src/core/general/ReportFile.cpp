@@ -14,7 +14,9 @@ void CReportFile::OpenLog(const CFilename& path, int logging) {
   m_start = m_stop = 0;
   m_path = path;
   if (!m_logging) return;
-  if (m_file.open(path.ToPath(), kv::TextFileWriter::Mode::Create)) {
+  // A log that replaces an older one goes in place when it is closed: a run that fails to
+  // write it leaves the older log whole.
+  if (m_file.open(path.ToPath(), kv::TextFileWriter::Mode::Replace)) {
     m_notOpen = 0;
   } else {
     m_notOpen = 1;

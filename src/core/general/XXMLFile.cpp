@@ -1,10 +1,12 @@
 #include "core/general/XXMLFile.h"
 #include "core/general/XmlEscape.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "platform/AtomicFile.h"
 #include "platform/Format.h"
@@ -246,14 +248,28 @@ void StartLine(std::string& out, int depth) {
   out.append(static_cast<std::size_t>(depth), ' ');
 }
 
+void WriteAttribute(std::string& out, const std::string& name, const std::string& value, bool raw) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  out += raw ? RawAttribute(value) : EscapeAttribute(value);
+  out += '"';
+}
+
 void WriteAttributes(std::string& out, const CXXMLFile::AttributeMap& attributes, bool raw) {
-  for (const auto& [name, value] : attributes) {
-    out += ' ';
-    out += name;
-    out += "=\"";
-    out += raw ? RawAttribute(value) : EscapeAttribute(value);
-    out += '"';
-  }
+  for (const auto& [name, value] : attributes) WriteAttribute(out, name, value, raw);
+}
+
+// Other XML readers refuse a declaration whose pseudo-attributes are not in the order "version",
+// "encoding", "standalone"; the attribute map keeps them by name, which puts "encoding" first
+// in every declaration read from a file and written again.
+void WriteDeclarationAttributes(std::string& out, const CXXMLFile::AttributeMap& attributes, bool raw) {
+  static constexpr const char* kOrder[] = {"version", "encoding", "standalone"};
+  for (const char* name : kOrder)
+    if (auto it = attributes.find(name); it != attributes.end()) WriteAttribute(out, it->first, it->second, raw);
+  for (const auto& [name, value] : attributes)
+    if (std::find(std::begin(kOrder), std::end(kOrder), name) == std::end(kOrder))
+      WriteAttribute(out, name, value, raw);
 }
 
 std::string NormalizePath(std::string_view path) {
@@ -605,7 +621,10 @@ void CXXMLFile::writeNode(std::string& out, const CElementPart* node, int depth,
       StartLine(out, depth);
       out += "<?";
       out += pi->name;
-      WriteAttributes(out, pi->attributes, raw());
+      if (pi->name == "xml")
+        WriteDeclarationAttributes(out, pi->attributes, raw());
+      else
+        WriteAttributes(out, pi->attributes, raw());
       out += "?>";
       break;
     }

@@ -57,14 +57,19 @@ void CAdams1::Fail(const std::string& text, const std::string& caption) {
   m_pTabCtrl->Report().show(text, caption, kv::MsgIcon::Error);
 }
 
-bool CAdams1::Send(const std::string& name, const std::string& remotePrefix) {
+bool CAdams1::Send(const std::string& name, const std::string& remotePrefix, const std::string& from) {
   const std::string file = FileNamePart(name);
-  const RemoteResult r =
-      CopyToRemote(m_strUser, m_strHost, ModelFolder(), ModelFolder() + file, remotePrefix + file);
+  const std::string local = (from.empty() ? ModelFolder() : from) + file;
+  const RemoteResult r = CopyToRemote(m_strUser, m_strHost, ModelFolder(), local, remotePrefix + file);
   if (r == RemoteResult::Done) return true;
   // A cancelled copy has ended the run; the person asked for it, no message.
-  if (r != RemoteResult::Cancelled) Fail(kv::LoadString(39954) + ModelFolder() + file, kFileError);
+  if (r != RemoteResult::Cancelled) Fail(kv::LoadString(39954) + local, kFileError);
   return false;
+}
+
+std::string CAdams1::SolverFolder(const std::string& modelFolder) const {
+  // The solver on the host reads the files sent beside the model there, not this computer's.
+  return Remote() ? std::string(m_RemoteModelPath) + "/" : modelFolder;
 }
 
 bool CAdams1::ReadModelChannels(CFilename modelFile, std::vector<std::string>* channels) {
@@ -117,7 +122,7 @@ bool CAdams1::ReadRunSettings(CFilename configFile, CFilename driveFile, int kin
   std::string toStart;
   auto write = [&](const std::string& file, const std::string& text) {
     if (WriteTextFile(file, text)) return true;
-    Fail("Fehler beim Lesen/Schreiben der ACF-Datei:\n\n" + LastFileError(), kFileError);
+    Fail(kv::LoadString(39602) + LastFileError(), kFileError);
     return false;
   };
   if (!perChannel) {
@@ -200,7 +205,7 @@ bool CAdams1::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOf
       return false;
     }
     std::vector<std::string> lines = SplitTextLines(text);
-    EditAdamsFileArgument(lines, FileNamePart(target), target);
+    EditAdamsFileArgument(lines, FileNamePart(target), SolverFolder(FolderPart(target)) + FileNamePart(target));
     // The run's copy of the model takes the edit; the configured model stays as it was.
     const std::string runModel = model + kDriveModelSuffix + ".adm";
     if (!WriteTextFile(runModel, JoinCrLf(lines))) {
@@ -219,7 +224,7 @@ bool CAdams1::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOf
   const int channels = drive->GetChannelCount();
   m_nDriveChannels = channels;
   if (samples == 0) {
-    Fail("Simulation abgebrochen:\nAnzahl der Blöcke ist 0", "Parameterfehler");
+    Fail(kv::LoadString(64813), "Parameterfehler");
     return false;
   }
   const double dt = 1.0 / drive->GetSampleRate(-1);
@@ -231,7 +236,7 @@ bool CAdams1::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOf
 
   std::string text;
   if (!ReadTextFile(model + ".adm", text)) {
-    Fail("Fehler beim Lesen/Schreiben der Model-Datei:\n\n" + LastFileError(), kFileError);
+    Fail(kv::LoadString(39600) + LastFileError(), kFileError);
     return false;
   }
   const std::vector<std::string> lines = SplitTextLines(text);
@@ -269,7 +274,7 @@ bool CAdams1::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOf
     const std::string target = copy;
     list += FileNamePart(target) + (kindOfDrive == 1 ? " * " : "");
     if (!WriteTextFile(target, JoinCrLf(*out))) {
-      Fail("Fehler beim Lesen/Schreiben der Model-Datei:\n\n" + LastFileError(), kFileError);
+      Fail(kv::LoadString(39600) + LastFileError(), kFileError);
       return false;
     }
     m_pTabCtrl->StepProgress(1);
@@ -303,7 +308,7 @@ bool CAdams1::WriteAsciiDriveInput(CInputfile* drive, CXXMLFile* config, int kin
       return false;
     }
     std::vector<std::string> lines = SplitTextLines(text);
-    RedirectAdamsInputLines(lines, "adams_input.txt", newName, folder);
+    RedirectAdamsInputLines(lines, "adams_input.txt", newName, SolverFolder(folder));
     if (WriteTextFile(file, JoinCrLf(lines))) return true;
     Fail("Cannot modify " + file, kv::LoadString(35401));
     return false;
@@ -493,8 +498,13 @@ void CAdams1::StartSolver(CFilename configFile) {
       m_pTabCtrl->ShowProgress(0, static_cast<int>(n) + 2, c + 1);
     }
   } else {
+    // The RPC copy that the model's splines read lies beside the drive, in the configuration's
+    // folder (where WriteDriveToModel made it).
+    const ViConfig& page = m_pTabCtrl->Config();
     ok = ok && !run.m_RunInputs.empty() && Send(run.m_RunInputs.front(), prefix) && Send(batch, prefix) &&
-         (!ascii || Send("adams_input.txt", prefix));
+         (!ascii || Send("adams_input.txt", prefix)) &&
+         (!page.useDriveFile ||
+          Send(std::string(page.files.driveFile), prefix, FolderPart(std::string(run.m_ConfigFile))));
     ok = launch("runsimulation.sh", {{FileNamePart(batch), "runsimulation_out.log"}}, false, allStale);
   }
   if (!ok) {

@@ -48,8 +48,12 @@ class CAdams1 final : public CMBS {
   // A run-list entry as a path: names without folder lie in the model folder (remote) or the
   // working folder (local).
   std::string LocalPath(const std::string& entry) const;
+  // The folder in which the solver finds a file sent beside the model: `modelFolder` here, or
+  // the remote model folder.
+  std::string SolverFolder(const std::string& modelFolder) const;
   void Fail(const std::string& text, const std::string& caption);
-  bool Send(const std::string& name, const std::string& remotePrefix);
+  // Copies the file `name` names from `from` (the model's folder when empty) to the host.
+  bool Send(const std::string& name, const std::string& remotePrefix, const std::string& from = {});
   bool PerChannelRun() const;
   // Starts the batch calls that are due: in turn, or one more every pause when parallel.
   void PumpStarts();

@@ -42,15 +42,13 @@ bool CMBS::CheckDriveChannels(CInputfile* drive) {
     const std::string nameI = drive->GetChannelName(i);
     for (int j = i + 1; j <= n; ++j) {
       if (idI == drive->GetChannelSimId(j) && splineId(idI) != 0) {
-        report.show(kv::format("Simulation abgebrochen:\nEine Spline ID (%i)\nwurde mehrfach "
-                               "verwendet!",
+        report.show(kv::format(kv::LoadString(39603).c_str(),
                                static_cast<int>(splineId(idI))),
                     "Parameterfehler", kv::MsgIcon::Error);
         return false;
       }
       if (!nameI.empty() && nameI == drive->GetChannelName(j)) {
-        report.show(kv::format("Simulation abgebrochen:\nEin Splinename (%s)\nwurde mehrfach "
-                               "verwendet!",
+        report.show(kv::format(kv::LoadString(39604).c_str(),
                                nameI.c_str()),
                     "Parameterfehler", kv::MsgIcon::Error);
         return false;

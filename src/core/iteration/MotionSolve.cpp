@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -36,7 +37,6 @@ namespace fs = std::filesystem;
 constexpr const char* kFilenames = "KOLVAR-Lab\\VirtuelleIteration\\Config\\Filenames";
 constexpr const char* kSettings = "KOLVAR-Lab\\VirtuelleIteration\\Config\\Settings";
 constexpr const char* kGeneral = "KOLVAR-Lab\\VirtuelleIteration\\Config\\General";
-constexpr const char* kModelError = "Fehler beim Lesen/Schreiben der Model-Datei:\n\n";
 constexpr int kMotionSolveIndex = 6;
 
 // An integer attribute as the solver's files give it: the leading number, 0 when there is none.
@@ -151,10 +151,28 @@ bool MsModelCandidates(std::string_view document, std::vector<std::string>& out)
   return true;
 }
 
+namespace {
+// One number of a spline line, "%.7E" right-aligned in `width` characters when its exponent has
+// two digits and in one more when it has three: the columns are those of the solver's own
+// three-digit exponents, whose leading zero is dropped where there is one.
+void appendSplineColumn(std::string& out, double v, int width) {
+  char digits[48];
+  const int n = kv::snprintfC(digits, sizeof digits, "%.7E", v);
+  const char* e = std::strchr(digits, 'E');
+  const int w = width + (e && std::strlen(e) == 5 ? 1 : 0);
+  if (n < w) out.append(static_cast<std::size_t>(w - n), ' ');
+  out.append(digits, static_cast<std::size_t>(n));
+}
+}  // namespace
+
 std::string MsSplineLine(double time, double value) {
-  char buffer[96];
-  kv::snprintfC(buffer, sizeof buffer, "%16.7E %15.7E\n", time, value);
-  return buffer;
+  std::string line;
+  line.reserve(36);
+  appendSplineColumn(line, time, 16);
+  line += ' ';
+  appendSplineColumn(line, value, 15);
+  line += '\n';
+  return line;
 }
 
 std::string MsSplineText(const double* values, std::size_t count, double dt) {
@@ -386,7 +404,7 @@ bool CMotionSolve::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int k
 
   std::string original;
   if (!kv::readWholeFile(modelFile.ToPath(), original)) {
-    report.show(kModelError + modelFile, "Datei-Fehler", kv::MsgIcon::Error);
+    report.show(kv::LoadString(39600) + modelFile, "Datei-Fehler", kv::MsgIcon::Error);
     return false;
   }
   std::vector<std::string> written;
@@ -403,7 +421,7 @@ bool CMotionSolve::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int k
     }
     std::string document = original;
     if (!MsApplyModelEdit(document, edit)) {
-      report.show(kModelError + modelFile, "Datei-Fehler", kv::MsgIcon::Error);
+      report.show(kv::LoadString(39600) + modelFile, "Datei-Fehler", kv::MsgIcon::Error);
       return false;
     }
     // The drive goes into copies beside the model, which stays as the user made it: one copy
@@ -412,7 +430,7 @@ bool CMotionSolve::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int k
     const CFilename target = kindOfDrive != 1 ? CFilename(base + kDriveModelSuffix + ".xml")
                                               : CFilename(base + "_noise_ch" + std::to_string(r) + ".xml");
     if (!kv::writeFileAtomically(target.ToPath(), document)) {
-      report.show(kModelError + target, "Datei-Fehler", kv::MsgIcon::Error);
+      report.show(kv::LoadString(39600) + target, "Datei-Fehler", kv::MsgIcon::Error);
       return false;
     }
     written.push_back(target.ToPath().filename().string());
@@ -568,7 +586,7 @@ bool CMotionSolve::FetchResults() {
       m_retryMs = 1000;
       return true;
     }
-    m_pTabCtrl->Report().show("Fehler beim Lesen der Messagedatei: \n\n" + result +
+    m_pTabCtrl->Report().show(kv::LoadString(39882) + result +
                                   kv::LoadString(39931),
                               "Solver-Fehler", kv::MsgIcon::Error);
     m_stage = 0;

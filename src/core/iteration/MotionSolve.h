@@ -25,7 +25,8 @@ namespace kv::vi {
 bool MsModelCandidates(std::string_view document, std::vector<std::string>& out);
 
 // One spline line: time and value with seven decimals and (at least) two exponent digits,
-// right-aligned in 16 and 15 characters.
+// right-aligned in 16 and 15 characters, a column wider for a three-digit exponent (the
+// three-digit "%17.7E %16.7E" with "E+0" and "E-0" turned into "E+" and "E-").
 std::string MsSplineLine(double time, double value);
 // A spline's content: a line break, then one line per sample at times k * dt.
 std::string MsSplineText(const double* values, std::size_t count, double dt);

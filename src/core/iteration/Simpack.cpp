@@ -108,7 +108,7 @@ bool CSimpack::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindO
   const int channels = drive->GetChannelCount();
   m_nDriveChannels = channels;
   if (n == 0) {
-    Fail("Simulation abgebrochen:\nAnzahl der Blöcke ist 0", "Parameterfehler");
+    Fail(kv::LoadString(64813), "Parameterfehler");
     return false;
   }
   const int steps = kindOfDrive == 0 ? 4 * channels + 12 : channels * (4 * channels + 5) + 7;
@@ -130,7 +130,7 @@ bool CSimpack::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindO
     inputFiles += FileNamePart(file) + (kindOfDrive == 1 ? " * " : "");
     m_pTabCtrl->StepProgress(1);
     if (!WriteTextFile(file, If2Text(signal, sequential ? r : 0))) {
-      Fail("Fehler beim Lesen/Schreiben der Model-Datei:\n\n" + LastFileError(), kFileError);
+      Fail(kv::LoadString(39600) + LastFileError(), kFileError);
       return false;
     }
     if (Remote()) {
@@ -154,7 +154,7 @@ void CSimpack::PrepareModelInput(int runIndex, int) {
   LoadConfigXml(&m_Config, run.m_ConfigFile, &report);
   if (runIndex < 0 || runIndex >= static_cast<int>(run.m_RunInputs.size()) ||
       runIndex >= static_cast<int>(run.m_RunResults.size())) {
-    Fail("Fehler beim Lesen/Schreiben der Modell-Datei:\n\n", kFileError);
+    Fail(kv::LoadString(39601), kFileError);
     return;
   }
   // The substitution variables. A template that cannot be fetched or read whole is never
@@ -173,7 +173,7 @@ void CSimpack::PrepareModelInput(int runIndex, int) {
                                   FileNamePart(run.m_RunInputs[static_cast<std::size_t>(runIndex)])};
   if (!EditSubstitutionLines(lines, values)) Fail(sys, "");
   if (!WriteTextFile(sys, JoinCrLf(lines))) {
-    Fail("Fehler beim Lesen/Schreiben der Modell-Datei:\n\n" + LastFileError(), kFileError);
+    Fail(kv::LoadString(39601) + LastFileError(), kFileError);
     return;
   }
   if (Remote() && !Send(sys, remoteSys)) return;
@@ -184,7 +184,7 @@ void CSimpack::PrepareModelInput(int runIndex, int) {
   const std::string qs = WithoutExtension(model) + (Remote() ? "_pc.qs" : ".qs");
   if (Remote() && !Fetch(remoteQs, qs, true)) return;
   if (!ReadTextFile(qs, text)) {
-    Fail("Fehler beim Lesen/Schreiben der Modell-Datei:\n\n" + LastFileError(), kFileError);
+    Fail(kv::LoadString(39601) + LastFileError(), kFileError);
     return;
   }
   std::string result = FileNamePart(run.m_RunResults[static_cast<std::size_t>(runIndex)]);
@@ -192,7 +192,7 @@ void CSimpack::PrepareModelInput(int runIndex, int) {
   lines = SplitTextLines(text);
   EditPostScriptLines(lines, result);
   if (!WriteTextFile(qs, JoinCrLf(lines))) {
-    Fail("Fehler beim Lesen/Schreiben der Modell-Datei:\n\n" + LastFileError(), kFileError);
+    Fail(kv::LoadString(39601) + LastFileError(), kFileError);
     return;
   }
   if (Remote() && !Send(qs, remoteQs)) return;
@@ -433,7 +433,7 @@ bool CSimpack::Collect() {
     m_pTabCtrl->CloseTimePlotOf(target);
     fs::rename(converted0, target, ec);
     if (ec)
-      Fail("Fehler beim Lesen/Schreiben der ACF-Datei:\n\n" + ec.message().substr(0, 255),
+      Fail(kv::LoadString(39602) + ec.message().substr(0, 255),
            kFileError);
     else if (!run.m_bIterationRun)
       RecordNoiseResponse(*m_pTabCtrl, target);

@@ -38,7 +38,7 @@ bool CheckModelChannels(const ViConfig& config, bool binaryDrive, int solverInde
     const long long component = slash == std::string::npos ? 0 : kv::parseInt(r.id.substr(slash + 1));
     const std::string id = r.id.substr(0, slash);
     if (component < 1 || component > 6 || !listed(requestIds, "REQUEST/" + id)) {
-      report.show("Falsche REQUEST ID " + r.id, "", kv::MsgIcon::None);
+      report.show(kv::LoadString(39605) + r.id, "", kv::MsgIcon::None);
       return false;
     }
   }

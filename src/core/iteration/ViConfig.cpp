@@ -83,6 +83,46 @@ CFilename inModelFolder(const CFilename& model, const std::string& stored) {
   return folder.empty() ? name : JoinKeepCase(folder, name);
 }
 
+// The model as the file names it: the name it was read with while that still leads to the same
+// model from this configuration's folder, else the model field's text.
+std::string StoredModelName(const ViConfig& c) {
+  const ViFiles& f = c.files;
+  if (!f.modelAsStored.empty() && !f.model.empty() &&
+      ResolveInFolder(c.configFolder, CFilename(f.modelAsStored)) == f.model)
+    return f.modelAsStored;
+  return f.model;
+}
+
+// The header comment that carries the time a configuration file was made, in `xml` replaced by
+// the one of `earlier` (the file's bytes before this save), when both have it.
+void KeepCreationComment(std::string& xml, const std::string& earlier) {
+  static constexpr std::string_view kStart = "<!--* erstellt:";
+  const auto span = [](const std::string& text) -> std::pair<std::size_t, std::size_t> {
+    const std::size_t at = text.find(kStart);
+    const std::size_t end = at == std::string::npos ? at : text.find("-->", at);
+    return {at, end == std::string::npos ? end : end + 3};
+  };
+  const auto [from, to] = span(xml);
+  const auto [oldFrom, oldTo] = span(earlier);
+  if (to == std::string::npos || oldTo == std::string::npos) return;
+  xml.replace(from, to - from, earlier, oldFrom, oldTo - oldFrom);
+}
+
+// Whether two channel-definition files hold the same bytes apart from the value of their header's
+// DATE record (RPC III header records: 128 bytes, a 32-byte key and a 96-byte value).
+bool SameLayoutFile(const std::filesystem::path& written, const std::filesystem::path& existing) {
+  std::string a, b;
+  if (!kv::readWholeFile(written, a) || !kv::readWholeFile(existing, b) || a.size() != b.size()) return false;
+  constexpr std::size_t kRecord = 128, kKey = 32;
+  for (std::size_t at = 0; at + kRecord <= a.size(); at += kRecord)
+    if (a.compare(at, 5, std::string_view("DATE\0", 5)) == 0 && b.compare(at, 5, std::string_view("DATE\0", 5)) == 0) {
+      a.replace(at + kKey, kRecord - kKey, kRecord - kKey, '\0');
+      b.replace(at + kKey, kRecord - kKey, kRecord - kKey, '\0');
+      break;
+    }
+  return a == b;
+}
+
 void clearResults(ViConfig& c) {
   ViFiles& f = c.files;
   for (CFilename* n : {&f.driveSpectrum, &f.whiteNoiseResponse, &f.tri, &f.scl, &f.shape,
@@ -368,7 +408,7 @@ void BuildViDocument(const ViConfig& c, CXXMLFile& doc, long long now) {
   set(doc, general, "DataFormat", c.floating ? "2" : "1");
   set(doc, general, "UseRPCBinaryFile", c.useDriveFile ? "1" : "0");
   set(doc, names, "DriveFile", std::string(f.driveFile));
-  set(doc, names, "ModelFile", std::string(f.model));
+  set(doc, names, "ModelFile", StoredModelName(c));
   set(doc, general, "NumberBlocks", c.numberBlocks);
   set(doc, general, "Repeat", c.repeat);
   set(doc, general, "KindOfDrive", c.kindOfDrive == 1 ? "XDrives" : "Drives");
@@ -521,9 +561,16 @@ bool SaveViConfiguration(ViConfig& c, const CFilename& file, kv::UserReport& rep
     return false;
   }
 
+  // Saving a configuration again over its own file keeps the time the file was made, so that a
+  // save that changes nothing leaves the file's bytes as they were.
+  const std::filesystem::path xmlPath = target.ToPath();
+  std::string before;
+  if (!kv::readWholeFile(xmlPath, before)) before.clear();
+  KeepCreationComment(xml, before);
+  const bool xmlUnchanged = !before.empty() && xml == before;
+
   // All three files go to temporary names first; only when every one was written are they
   // renamed into place, so a failure never leaves an XML file without its channel layouts.
-  const std::filesystem::path xmlPath = target.ToPath();
   const std::filesystem::path ddePath = next.files.driveDefinition.ToPath();
   const std::filesystem::path rdePath = next.files.responseDefinition.ToPath();
   const std::string suffix = kv::format(".%d.part", static_cast<int>(::getpid()));
@@ -535,7 +582,7 @@ bool SaveViConfiguration(ViConfig& c, const CFilename& file, kv::UserReport& rep
     for (const auto* p : {&xmlTmp, &ddeTmp, &rdeTmp}) std::filesystem::remove(*p, ec);
   };
   std::string failed;
-  if (!kv::writeFileAtomically(xmlTmp, xml))
+  if (!xmlUnchanged && !kv::writeFileAtomically(xmlTmp, xml))
     failed = target;
   else if (!writeDefinition(ddeTmp, next.files.driveDefinition, true, next, programTitle))
     failed = next.files.driveDefinition;
@@ -549,6 +596,12 @@ bool SaveViConfiguration(ViConfig& c, const CFilename& file, kv::UserReport& rep
   std::error_code ec;
   for (const auto& [from, to] : {std::pair{&ddeTmp, &ddePath}, std::pair{&rdeTmp, &rdePath},
                                  std::pair{&xmlTmp, &xmlPath}}) {
+    if (from == &xmlTmp && xmlUnchanged) continue;
+    // A channel layout as it was stays the file it was, with the date it was made.
+    if (from != &xmlTmp && SameLayoutFile(*from, *to)) {
+      std::filesystem::remove(*from, ec);
+      continue;
+    }
     std::filesystem::rename(*from, *to, ec);
     if (ec) {
       removeTemporaries();
@@ -594,6 +647,7 @@ bool LoadViConfiguration(ViConfig& config, const CFilename& file, kv::UserReport
       resolved.clear();
     }
     f.model = resolved;
+    f.modelAsStored = resolved.empty() || std::filesystem::path(model).is_absolute() ? std::string() : model;
   }
   f.whiteNoiseDrive = ResolveStoredName(folder, text(doc, names, "WhiteNoiseDriveFile"));
   f.shape = ResolveStoredName(folder, text(doc, names, "ShapeFile"));

@@ -76,6 +76,9 @@ struct ViFiles {
   CFilename scl;
   CFilename tri;
   CFilename model;  // as shown in the model field
+  // The model's name as the configuration file gave it when that is relative (it stays relative
+  // to the configuration): written back while it still names the model above; else empty.
+  std::string modelAsStored;
   CFilename solverInBatch;
   CFilename solverOutMessage;
   CFilename solverInCommand;

@@ -1,4 +1,5 @@
 #include "core/krs/Hdf5Access.h"
+#include "core/krs/Hdf5Probe.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -256,6 +257,12 @@ Hdf5File::Hdf5File(std::string path, bool write, bool create)
     m_error = kHdf5OpenFailed;
     return;
   }
+  // An existing file's bytes reach HDF5's parser here: read whole in a child first (Hdf5Probe.h).
+  if (!create && !Hdf5FileIsSafeToOpen(m_path)) {
+    m_file = -1;
+    m_error = kHdf5OpenFailed;
+    return;
+  }
   Hdf5Id fapl(H5Pcreate(H5P_FILE_ACCESS));
   H5Pset_fclose_degree(fapl, H5F_CLOSE_STRONG);
   if (!write)
@@ -283,7 +290,8 @@ Hdf5File::~Hdf5File() {
         }
       }
     }
-    H5Fclose(m_file);
+    const bool closed = H5Fclose(m_file) >= 0;
+    if (closed && m_write) Hdf5FileWrittenHere(m_path);
   }
   m_path.clear();
 }

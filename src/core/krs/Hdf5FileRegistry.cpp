@@ -1,5 +1,7 @@
 #include "core/krs/Hdf5FileRegistry.h"
 
+#include "core/krs/Hdf5Probe.h"
+
 namespace kv::krs {
 
 namespace {
@@ -23,6 +25,9 @@ Hdf5CppFile::Hdf5CppFile(std::string path, bool write, bool create)
     : m_readOnly(!write), m_create(create), m_path(std::move(path)) {
   H5::Exception::dontPrint();
   if (!checkHdf5Version()) throw H5::FileIException("Hdf5CppFile", "HDF5 library older than 1.8.7");
+  // An existing file's bytes reach HDF5's parser here: read whole in a child first (Hdf5Probe.h).
+  if (!create && !Hdf5FileIsSafeToOpen(m_path))
+    throw H5::FileIException("Hdf5CppFile", "the file could not be read safely: " + m_path);
   H5::FileAccPropList access;
   access.setFcloseDegree(H5F_CLOSE_STRONG);
   m_file = std::make_unique<H5::H5File>(m_path, openMode(write, create),
@@ -35,6 +40,7 @@ void Hdf5CppFile::close() {
   if (m_file) {
     try {
       m_file->close();
+      if (!m_readOnly) Hdf5FileWrittenHere(m_path);
     } catch (const H5::Exception&) {
     }
     m_file.reset();

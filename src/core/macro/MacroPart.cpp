@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 
 #include "core/batch/BatchAnalysis.h"
 #include "core/documents/KolvarDoc.h"
@@ -316,7 +317,12 @@ bool CMacroFilterFilename::Execute(CKolvarDoc* doc, CMacroHost& host) {
   // The dialog's Cancel is the user's choice for this step, no failure: the names get their
   // "F" all the same and the macro goes on (a cancel confirmed inside the filter's run stops the
   // whole macro through the run data).
-  host.RunFilterDialog(*doc, FILFilename, DELFilename);
+  // A name without folder or with a relative one lies in the project's folder, so that a macro
+  // file copied with its project and filter file uses the copies.
+  const auto inProject = [doc](const std::string& name) {
+    return name.empty() || std::filesystem::path(name).is_absolute() ? name : doc->m_folder + name;
+  };
+  host.RunFilterDialog(*doc, inProject(FILFilename), inProject(DELFilename));
   doc->AddSuffixToFileNames("F");
   return true;
 }

@@ -64,11 +64,13 @@ std::string MaterialFilePath(const std::string& folder, const std::string& name)
   return folder + "/" + name;
 }
 
-const char* DataSetKindName(int kind) {
+std::string DataSetKindName(int kind) {
+  // Numbered, so that the list and the messages name the kinds in the program's language; an
+  // entry is read back by its number and slot only.
   switch (kind) {
-    case kTitleSet: return "Titel";
-    case kStrengthSet: return "Festigkeitsdaten";
-    case kSnCurveSet: return "Woehlerlinien";
+    case kTitleSet: return kv::LoadString(39613);
+    case kStrengthSet: return kv::LoadString(39614);
+    case kSnCurveSet: return kv::LoadString(39615);
     default: return "";
   }
 }
@@ -156,5 +158,5 @@ std::string SaveAsQuestion(std::string_view fileName) {
 }
 
 std::string RemoveQuestion(int kind, int slot) {
-  return kv::format(kv::LoadString(39821).c_str(), std::string(DataSetKindName(kind)).c_str(), slot);
+  return kv::format(kv::LoadString(39821).c_str(), DataSetKindName(kind).c_str(), slot);
 }

@@ -29,8 +29,8 @@ std::vector<std::string> ListMaterialFiles(const std::string& folder, const std:
 // folder + separator + name.
 std::string MaterialFilePath(const std::string& folder, const std::string& name);
 
-// "Titel", "Festigkeitsdaten", "Woehlerlinien".
-const char* DataSetKindName(int kind);
+// "Titel", "Festigkeitsdaten", "Woehlerlinien" (in the program's language).
+std::string DataSetKindName(int kind);
 // "201 (3) - Titel" and its reading back (false when the text is no entry).
 std::string DataSetEntryText(int kind, int slot);
 bool ParseDataSetEntry(std::string_view entry, int& kind, int& slot);

@@ -6,6 +6,8 @@
 
 #include "platform/Text.h"
 #include "platform/CLocale.h"
+#include "platform/Format.h"
+#include "platform/StringTable.h"
 
 // Accessors of a table row: the field of the set a control shows.
 #define KV_TEXT(member) [](Set& s) -> std::string& { return s.member; }, nullptr, nullptr
@@ -363,7 +365,7 @@ int EditPointRows(std::vector<std::string>& rows, int selected, PointEdit edit, 
 }
 
 std::string CurveCaption(int index, int count) {
-  return std::to_string(index + 1) + " von " + std::to_string(count);
+  return kv::format(kv::LoadString(39606).c_str(), index + 1, count);
 }
 
 int ParseCurveNumber(std::string_view text) {

@@ -545,9 +545,7 @@ bool CWerkstoffFile::ParseMaterialText(std::string_view bytes) {
           s.surfaceRoughness = l.num(60);
           s.survivalProbability = l.num(70);
           if (s.pointCount > kMaxMaterialPoints) {
-            m_error = kv::format(
-                "Die Datei gibt %d Wertepaare des multilinearen E-Moduls an; mehr als %d werden "
-                "nicht gelesen.",
+            m_error = kv::format(kv::LoadString(39612).c_str(),
                 s.pointCount, kMaxMaterialPoints);
             FreeMaterialData();
             return false;

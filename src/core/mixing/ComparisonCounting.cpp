@@ -16,6 +16,7 @@
 #include "core/general/MainDamageParams.h"
 #include "core/general/ReportFile.h"
 #include "core/mixing/FileComparison.h"
+#include "platform/StringTable.h"
 
 namespace kv::mixing {
 
@@ -57,7 +58,7 @@ bool CFileComparison::LoadComparisonValues(const CKolvarDoc& source, CAbort* pro
     EvaluateFiles();
     return true;
   }
-  if (progress) progress->SetStatusText("Überprüfe Eingabedateien...");
+  if (progress) progress->SetStatusText(kv::LoadString(35399));
   std::vector<CMainDamageParams> damageParams = doc.m_damageParams;
   if (damageParams.empty()) damageParams.emplace_back();
   auto damageFile = std::make_unique<CSchadFile>(mfa, doc.m_classCount, damageParams, doc.m_damCalc,

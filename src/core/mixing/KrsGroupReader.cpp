@@ -1,6 +1,9 @@
 #include "core/mixing/KrsGroupReader.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 
@@ -42,14 +45,49 @@ int FindDamageColumn(kv::krs::Hdf5KrsWriter& file) {
   return -1;
 }
 
-double GroupDamageMean(const std::vector<int>& labels, const std::vector<float>& values,
-                       const std::vector<int>& groupNodes) {
-  const std::size_t m = std::min(labels.size(), values.size()), count = groupNodes.size();
+void SortRowsByLabel(std::vector<int>& labels, std::vector<float>& values) {
+  const std::size_t m = std::min(labels.size(), values.size());
+  labels.resize(m);
+  values.resize(m);
+  if (std::is_sorted(labels.begin(), labels.end())) return;
+  const auto [lo, hi] = std::minmax_element(labels.begin(), labels.end());
+  const long long range = static_cast<long long>(*hi) - static_cast<long long>(*lo) + 1;
+  std::vector<int> sortedLabels(m);
+  std::vector<float> sortedValues(m);
+  if (range <= 4 * static_cast<long long>(m) + 1024) {
+    // The labels of a results file are node numbers, nearly dense: a counting sort (stable, so
+    // rows of one label keep the file's order) costs one pass where a comparison sort of a
+    // million rows costs several times the reading of the column.
+    std::vector<std::size_t> start(static_cast<std::size_t>(range) + 1, 0);
+    for (int l : labels) ++start[static_cast<std::size_t>(l - *lo) + 1];
+    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    for (std::size_t r = 0; r < m; ++r) {
+      const std::size_t at = start[static_cast<std::size_t>(labels[r] - *lo)]++;
+      sortedLabels[at] = labels[r];
+      sortedValues[at] = values[r];
+    }
+  } else {
+    std::vector<std::size_t> order(m);
+    for (std::size_t r = 0; r < m; ++r) order[r] = r;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return labels[a] < labels[b]; });
+    for (std::size_t r = 0; r < m; ++r) {
+      sortedLabels[r] = labels[order[r]];
+      sortedValues[r] = values[order[r]];
+    }
+  }
+  labels.swap(sortedLabels);
+  values.swap(sortedValues);
+}
+
+namespace {
+
+double walkSorted(const std::vector<int>& labels, const std::vector<float>& values, const std::vector<int>& nodes) {
+  const std::size_t m = std::min(labels.size(), values.size()), count = nodes.size();
   double mean = 0.0;
   long long k = 0;
   std::size_t j = 0;
   for (std::size_t r = 0; r < m && j < count; ++r) {
-    if (labels[r] != groupNodes[j]) continue;
+    if (labels[r] != nodes[j]) continue;
     ++j;
     const float v = values[r];
     if (v == 0.0f) continue;
@@ -58,6 +96,131 @@ double GroupDamageMean(const std::vector<int>& labels, const std::vector<float>&
     ++k;
   }
   return mean;
+}
+
+// The damage of every label of a file whose labels are distinct and nearly dense (node
+// numbers are): the walk over the sorted rows is then a look-up per group node, without
+// sorting a million rows. Not usable otherwise.
+struct LabelIndex {
+  long long lo = 0;
+  std::vector<float> value;  // kNoRow where no row has that label
+  bool usable = false;
+};
+
+// A NaN no results file writes (compared by its bits).
+const float kNoRow = [] {
+  const std::uint32_t bits = 0x7FC0DEADu;
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}();
+
+bool isNoRow(float v) {
+  std::uint32_t a, b;
+  std::memcpy(&a, &v, sizeof a);
+  std::memcpy(&b, &kNoRow, sizeof b);
+  return a == b;
+}
+
+LabelIndex indexLabels(const std::vector<int>& labels, const std::vector<float>& values, std::size_t m) {
+  LabelIndex ix;
+  if (m == 0) return ix;
+  // In chunks across the workers: on one thread a million labels cost a third of reading the
+  // damage column.
+  const std::size_t chunks = std::min<std::size_t>(m, 4 * static_cast<std::size_t>(kv::workerCount()));
+  auto part = [&](std::size_t c, std::size_t n, std::size_t& from, std::size_t& to) {
+    from = n * c / chunks;
+    to = n * (c + 1) / chunks;
+  };
+  std::vector<int> lows(chunks), highs(chunks);
+  kv::parallelFor(chunks, [&](std::size_t c) {
+    std::size_t from, to;
+    part(c, m, from, to);
+    const auto [lo, hi] = std::minmax_element(labels.begin() + static_cast<std::ptrdiff_t>(from),
+                                              labels.begin() + static_cast<std::ptrdiff_t>(to));
+    lows[c] = *lo;
+    highs[c] = *hi;
+  });
+  const long long lo = *std::min_element(lows.begin(), lows.end());
+  const long long range = static_cast<long long>(*std::max_element(highs.begin(), highs.end())) - lo + 1;
+  if (range > 4 * static_cast<long long>(m) + 1024) return ix;
+  const auto n = static_cast<std::size_t>(range);
+  ix.lo = lo;
+  ix.value.resize(n);
+  kv::parallelFor(chunks, [&](std::size_t c) {
+    std::size_t from, to;
+    part(c, n, from, to);
+    std::fill(ix.value.begin() + static_cast<std::ptrdiff_t>(from), ix.value.begin() + static_cast<std::ptrdiff_t>(to),
+              kNoRow);
+  });
+  kv::parallelFor(chunks, [&](std::size_t c) {
+    std::size_t from, to;
+    part(c, m, from, to);
+    // Two rows of one label may meet in one slot from two workers.
+    for (std::size_t r = from; r < to; ++r)
+      std::atomic_ref<float>(ix.value[static_cast<std::size_t>(labels[r] - lo)]).store(values[r], std::memory_order_relaxed);
+  });
+  // Distinct labels fill as many slots as there are rows; a label given twice fewer, and the
+  // rows are then sorted instead.
+  std::vector<std::size_t> filled(chunks, 0);
+  kv::parallelFor(chunks, [&](std::size_t c) {
+    std::size_t from, to;
+    part(c, n, from, to);
+    for (std::size_t i = from; i < to; ++i) filled[c] += isNoRow(ix.value[i]) ? 0 : 1;
+  });
+  std::size_t total = 0;
+  for (std::size_t f : filled) total += f;
+  ix.usable = total == m;
+  return ix;
+}
+
+// The sorted walk over distinct labels, node by node: a node is found when it has a row and is
+// not the node before it again; the first node not found ends the walk, as it would run the
+// rows to their end.
+double meanByIndex(const LabelIndex& ix, const std::vector<int>& sortedNodes) {
+  double mean = 0.0;
+  long long k = 0;
+  for (std::size_t j = 0; j < sortedNodes.size(); ++j) {
+    if (j > 0 && sortedNodes[j] == sortedNodes[j - 1]) break;
+    const long long at = static_cast<long long>(sortedNodes[j]) - ix.lo;
+    if (at < 0 || at >= static_cast<long long>(ix.value.size())) break;
+    const float v = ix.value[static_cast<std::size_t>(at)];
+    if (isNoRow(v)) break;
+    if (v == 0.0f) continue;
+    mean = (static_cast<double>(k) * mean + v) / static_cast<double>(k + 1);
+    ++k;
+  }
+  return mean;
+}
+
+// One group's mean over rows that are sorted (`ix` null) or indexed.
+double groupMean(const std::vector<int>& labels, const std::vector<float>& values, const LabelIndex* ix,
+                 const std::vector<int>& groupNodes) {
+  std::vector<int> sorted;
+  const std::vector<int>* nodes = &groupNodes;
+  if (!std::is_sorted(groupNodes.begin(), groupNodes.end())) {
+    sorted = groupNodes;
+    std::sort(sorted.begin(), sorted.end());
+    nodes = &sorted;
+  }
+  return ix ? meanByIndex(*ix, *nodes) : walkSorted(labels, values, *nodes);
+}
+
+}  // namespace
+
+double GroupDamageMean(const std::vector<int>& labels, const std::vector<float>& values,
+                       const std::vector<int>& groupNodes) {
+  // The walk finds a group's nodes only when both lists ascend; files and groups in another
+  // order are walked as sorted (an ascending list is walked as it is).
+  const std::size_t m = std::min(labels.size(), values.size());
+  if (std::is_sorted(labels.begin(), labels.begin() + static_cast<std::ptrdiff_t>(m)))
+    return groupMean(labels, values, nullptr, groupNodes);
+  const LabelIndex ix = indexLabels(labels, values, m);
+  if (ix.usable) return groupMean(labels, values, &ix, groupNodes);
+  std::vector<int> l = labels;
+  std::vector<float> v = values;
+  SortRowsByLabel(l, v);
+  return groupMean(l, v, nullptr, groupNodes);
 }
 
 CAbmischungKrsReader::CAbmischungKrsReader(const std::vector<CInputfileinfo>* records,
@@ -137,11 +300,21 @@ int CAbmischungKrsReader::ReadGroupDamage(const std::string& path, std::vector<d
       return 0;
     }
   }
+  // The order of the rows is looked at once per file, not per group: rows out of label order
+  // are indexed by label (or, when labels repeat or spread far, sorted).
+  const std::size_t m = std::min(labels.size(), values.size());
+  LabelIndex ix;
+  if (!std::is_sorted(labels.begin(), labels.begin() + static_cast<std::ptrdiff_t>(m))) {
+    ix = indexLabels(labels, values, m);
+    if (!ix.usable) SortRowsByLabel(labels, values);
+  }
   const std::size_t channels = m_channels ? static_cast<std::size_t>(std::max(0, *m_channels)) : m_groups.size();
   const std::size_t groups = std::min(m_groups.size(), channels);
   if (out.size() < groups) out.resize(groups, 0.0);
   // Groups are independent: each worker fills its own entries.
-  kv::parallelFor(groups, [&](std::size_t g) { out[g] = GroupDamageMean(labels, values, m_groups[g].nodes); });
+  kv::parallelFor(groups, [&](std::size_t g) {
+    out[g] = groupMean(labels, values, ix.usable ? &ix : nullptr, m_groups[g].nodes);
+  });
   return 1;
 }
 
@@ -155,8 +328,10 @@ int CAbmischungKrsReader::LoadTargetDamage(const std::string& path, KrsReadFault
   return ReadGroupDamage(path, *m_targets, fault);
 }
 
-int CAbmischungKrsReader::LoadFileDamages(CAbort* progress, std::vector<KrsFailedFile>* failed) {
+int CAbmischungKrsReader::LoadFileDamages(CAbort* progress, std::vector<KrsFailedFile>* failed,
+                                          std::vector<bool>* loaded) {
   if (failed) failed->clear();
+  if (loaded) loaded->assign(m_records->size(), false);
   if (m_folder.empty()) return 0;
   const std::size_t n = m_listed->size();
   int result = 1;
@@ -168,14 +343,25 @@ int CAbmischungKrsReader::LoadFileDamages(CAbort* progress, std::vector<KrsFaile
     }
     if (progress) {
       progress->SetFileLines(KrsNameOf((*m_records)[p]), "");
-      progress->SetPercent(static_cast<int>(100 * i / n));
+      if (progress->SetPercent(static_cast<int>(100 * i / n)) != 0 || progress->IsCancelled()) {
+        // What was not read has no damages: no row of another load or other groups stays.
+        for (std::size_t j = i; j < n; ++j)
+          if ((*m_listed)[j] < m_damage->size()) {
+            std::vector<double>& rest = (*m_damage)[(*m_listed)[j]];
+            std::fill(rest.begin(), rest.end(), 0.0);
+          }
+        return 2;
+      }
     }
     std::vector<double>& row = (*m_damage)[p];
     std::fill(row.begin(), row.end(), 0.0);
     KrsReadFault fault = KrsReadFault::None;
+    if (m_beforeEachFile) m_beforeEachFile(ResultsFileName(p));
     if (!ReadGroupDamage(ResultsFileName(p), row, &fault)) {
       result = 0;
       if (failed) failed->push_back(KrsFailedFile{ResultsFileName(p), fault});
+    } else if (loaded) {
+      (*loaded)[p] = true;
     }
   }
   return result;

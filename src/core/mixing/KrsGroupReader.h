@@ -38,12 +38,16 @@ void PreselectGroups(std::vector<KrsGroupEntry>& groups);
 int FindDamageColumn(kv::krs::Hdf5KrsWriter& file);
 
 // The mean of the non-zero values of a group's nodes, found by one merge walk over the
-// analysis rows and the group's node list, both in ascending order: row r is the group's node j
-// when its label equals node j, and then j moves on. A group node missing among the rows stops
-// every later one from being found (a group whose first node is missing gives 0). Values of 0
-// do not count; 0 when no matched node has a value.
+// analysis rows and the group's node list, both taken in ascending label order (either list in
+// another order is walked as sorted): row r is the group's node j when its label equals
+// node j, and then j moves on. A group node missing among the rows stops every later one from
+// being found (a group whose first node is missing gives 0). Values of 0 do not count; 0 when
+// no matched node has a value.
 double GroupDamageMean(const std::vector<int>& labels, const std::vector<float>& values,
                        const std::vector<int>& groupNodes);
+// Puts the analysis rows in ascending label order (rows of one label in their file order);
+// both lists are cut to the shorter one.
+void SortRowsByLabel(std::vector<int>& labels, std::vector<float>& values);
 
 // Why a results file gave no group means.
 enum class KrsReadFault {
@@ -82,9 +86,15 @@ class CAbmischungKrsReader {
   // `fault`, when given, says why nothing was read.
   int ReadGroupDamage(const std::string& path, std::vector<double>& out, KrsReadFault* fault = nullptr) const;
   int LoadTargetDamage(const std::string& path, KrsReadFault* fault = nullptr);
-  // Every listed file's row from results folder + data-file stem + ".krs"; 0 when any failed
-  // (the others are loaded all the same, and `failed` lists the ones that were not).
-  int LoadFileDamages(CAbort* progress, std::vector<KrsFailedFile>* failed = nullptr);
+  // Every listed file's row from results folder + data-file stem + ".krs". 1: all were read;
+  // 0: any failed (the others are loaded all the same, and `failed` lists the ones that were
+  // not); 2: cancelled in `progress` (checked before every file): the files read before keep
+  // their rows, the rows of the files not reached are emptied. `loaded`, when given, gets one
+  // flag per project record: set for each listed file whose row was read.
+  int LoadFileDamages(CAbort* progress, std::vector<KrsFailedFile>* failed = nullptr,
+                      std::vector<bool>* loaded = nullptr);
+  // Called with each results file's path before it is read (a test's slow reader).
+  void SetBeforeEachFile(std::function<void(const std::string&)> f) { m_beforeEachFile = std::move(f); }
 
   // Results folder + the stem of the project's first record + ".krs".
   std::string GroupFileName(const std::string& folder) const;
@@ -109,6 +119,7 @@ class CAbmischungKrsReader {
   std::string m_target;
   std::vector<KrsGroupEntry> m_groups;
   std::vector<kv::krs::KrsSkippedGroup> m_skipped;
+  std::function<void(const std::string&)> m_beforeEachFile;
 };
 
 // One line per left-out group, "Gruppe <member>: <cause>" from the string table; "" for none.

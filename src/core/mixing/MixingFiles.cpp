@@ -7,6 +7,7 @@
 
 #include "core/general/ChannelCombinations.h"
 #include "core/general/ChannelSelection.h"
+#include "platform/AtomicFile.h"
 #include "platform/CLocale.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
@@ -242,11 +243,9 @@ EfaRead ReadDamageValuesFile(const std::string& path, const std::vector<std::str
 }
 
 bool WriteTextFile(const std::string& path, const std::string& text) {
-  std::ofstream out(fs::path(path), std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out << text;
-  out.close();
-  return !out.fail();
+  // A failed write (a full disk) leaves the file of that name as it was.
+  kv::AtomicFileWriter out{fs::path(path)};
+  return out.write(text.data(), text.size()) && out.commit();
 }
 
 std::string ChannelListText(const std::vector<int>& flags) {

@@ -221,6 +221,36 @@ MixingFitInput CMixingModel::FitInput() const {
   return in;
 }
 
+std::string CMixingModel::LeftOutNames() const {
+  std::string text;
+  for (unsigned p : m_leftOut) {
+    if (!text.empty()) text += '\n';
+    if (p < m_records.size()) text += std::string(m_records[p].FileName);
+  }
+  return text;
+}
+
+MixingFitInput CMixingModel::FittedInput(std::vector<std::size_t>& rows) const {
+  const MixingFitInput all = FitInput();
+  rows.clear();
+  for (std::size_t i = 0; i < all.n; ++i)
+    if (HasDamage(m_listed[i])) rows.push_back(i);
+  if (rows.size() == all.n) return all;
+  MixingFitInput in = all;
+  in.n = rows.size();
+  in.damage.clear();
+  in.durations.clear();
+  in.minRepeats.clear();
+  in.maxRepeats.clear();
+  for (std::size_t i : rows) {
+    for (std::size_t k = 0; k < all.c; ++k) in.damage.push_back(all.Damage(i, k));
+    in.durations.push_back(all.durations[i]);
+    in.minRepeats.push_back(all.minRepeats[i]);
+    in.maxRepeats.push_back(all.maxRepeats[i]);
+  }
+  return in;
+}
+
 MixingOutcome CMixingModel::ComputeMixing(
     const std::function<bool()>& askWithoutBand,
     const std::function<double(const std::vector<int>&)>& coverageOf, int* zeroTargets) {
@@ -232,25 +262,34 @@ MixingOutcome CMixingModel::ComputeMixing(
   if (zeroTargets) *zeroTargets = z;
   if (z > m_c / 2) return MixingOutcome::TooManyZeroTargets;
 
-  MixingFitResult fit = FitMixingFactors(FitInput());
+  std::vector<std::size_t> rows;
+  FittedInput(rows);
+  m_leftOut.clear();
+  for (std::size_t i = 0, r = 0; i < m_listed.size(); ++i) {
+    if (r < rows.size() && rows[r] == i) ++r;
+    else m_leftOut.push_back(m_listed[i]);
+  }
+  if (rows.empty() && !m_listed.empty()) return MixingOutcome::NoFileWithDamage;
+  MixingFitResult fit = FitMixingFactors(FittedInput(rows));
   while (fit.status == FitStatus::BandInfeasible) {
     if (!askWithoutBand || !askWithoutBand()) return MixingOutcome::BandDeclined;
     minMaxOption = false;
-    fit = FitMixingFactors(FitInput());
+    fit = FitMixingFactors(FittedInput(rows));
   }
   if (fit.status != FitStatus::Solved) return MixingOutcome::NoSolution;
   if (divisor < 1 || divisor > 10000) divisor = 1;
-  const MixingFitInput in = FitInput();
+  const MixingFitInput in = FittedInput(rows);
   std::vector<double> x = fit.x;
   x.resize(in.n, 0.0);
   if (!RoundRepeatCounts(in, x, divisor)) return MixingOutcome::NoRoundingFits;
 
   filesUsed = 0;
   totalTime = 0.0;
-  for (std::size_t i = 0; i < in.n; ++i) {
-    actual[i] = static_cast<unsigned>(static_cast<std::int64_t>(x[i]));
-    if (x[i] > 0.0) ++filesUsed;
-    totalTime += in.durations[i] * x[i];
+  std::fill(actual.begin(), actual.end(), 0u);
+  for (std::size_t j = 0; j < in.n; ++j) {
+    actual[rows[j]] = static_cast<unsigned>(static_cast<std::int64_t>(x[j]));
+    if (x[j] > 0.0) ++filesUsed;
+    totalTime += in.durations[j] * x[j];
   }
   ComputeDamage();
   coverage = coverageOf ? coverageOf(UsedFileFlags()) : 0.0;

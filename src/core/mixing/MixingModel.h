@@ -28,6 +28,7 @@ enum class MixingOutcome {
   NoSolution,         // the programme had no solution (the previous results stay)
   BandDeclined,       // the band was too narrow and the person declined a fit without it
   NoRoundingFits,     // no rounding of the solution meets the time window
+  NoFileWithDamage,   // no listed file has its damages: nothing to fit
 };
 
 class CMixingModel {
@@ -124,6 +125,22 @@ class CMixingModel {
                               int* zeroTargets = nullptr);
   // The fit's input from the model's current state.
   MixingFitInput FitInput() const;
+  // The same over the listed files that have their damages only; `rows` receives their list
+  // positions.
+  MixingFitInput FittedInput(std::vector<std::size_t>& rows) const;
+
+  // Which project files have their damages (one flag per project file; empty: every file). A
+  // listed file without them (its results file could not be read, its counting failed) is
+  // left out of the fit: repeat count 0 and named in LeftOut(), so no rig time is given to a
+  // file whose damage the mix cannot count.
+  void SetFilesWithDamage(std::vector<bool> flags) { m_withDamage = std::move(flags); }
+  bool HasDamage(unsigned projectFile) const {
+    return m_withDamage.empty() || (projectFile < m_withDamage.size() && m_withDamage[projectFile]);
+  }
+  // The listed files (project numbers) the last "Berechne Abmischung" left out.
+  const std::vector<unsigned>& LeftOut() const { return m_leftOut; }
+  // Their data-file names, one a line.
+  std::string LeftOutNames() const;
 
   // Drops every listed file whose minimum and actual repeats are both 0.
   void HideUnusedFiles();
@@ -160,6 +177,8 @@ class CMixingModel {
   std::vector<std::string> m_channelNames;
   std::vector<int> m_divisorFlags;
   bool m_divisorFlagsPresent = false;
+  std::vector<bool> m_withDamage;
+  std::vector<unsigned> m_leftOut;
 };
 
 // Formats a statistic: "NV" for a value that is not a number.

@@ -1,5 +1,11 @@
 #include "core/plots/3DimPlot.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -50,9 +56,53 @@ bool C3DimPlot::OpenFromFile(const std::string& path, std::span<const CMainDamag
   return BuildMatrix();
 }
 
+std::string C3DimPlot::EditName() const {
+  return m_fileNames.empty() ? std::string() : editCopyName(m_fileNames[0]);
+}
+
 void C3DimPlot::MakeEditCopy() {
-  m_editCopy = editCopyName(m_fileNames.at(0));
-  m_editCopied = CopyCountFile(m_fileNames[0], m_editCopy) != 0;
+  RemoveEditFolder();
+  m_editCopied = false;
+  std::error_code ec;
+  std::string pattern = (std::filesystem::temp_directory_path(ec) / "kolvar-3dim-XXXXXX").string();
+  if (ec || !::mkdtemp(pattern.data())) {
+    m_editCopy.clear();
+    return;
+  }
+  m_editFolder = pattern;
+  m_editCopy = (std::filesystem::path(m_editFolder) / std::filesystem::path(EditName()).filename()).string();
+  m_editCopied = CopyCountFile(m_fileNames.at(0), m_editCopy) != 0;
+  if (!m_editCopied) RemoveEditFolder();
+}
+
+void C3DimPlot::RemoveEditFolder() {
+  if (m_editFolder.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(m_editFolder, ec);
+  m_editFolder.clear();
+}
+
+void C3DimPlot::KeepEditCopy() {
+  // The first free name of "R_edit.RAI", "R_edit2.RAI", ...: a kept edit never replaces a file.
+  const std::filesystem::path name(EditName());
+  std::filesystem::path stem = name;
+  stem.replace_extension();
+  for (int n = 1; n < 1000; ++n) {
+    std::filesystem::path target = n == 1 ? name : std::filesystem::path(stem.string() + std::to_string(n) + name.extension().string());
+    // Beside the counting file through a temporary name, so that the name never holds a part
+    // of the copy; the last step claims the name only while it is free.
+    const std::filesystem::path partial = target.parent_path() / ("." + target.filename().string() + ".kvtmp");
+    std::error_code ec;
+    if (std::filesystem::exists(target, ec)) continue;
+    if (!std::filesystem::copy_file(m_editCopy, partial, std::filesystem::copy_options::overwrite_existing, ec)) return;
+    if (::renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+      m_editCopy = target.string();
+      return;
+    }
+    const int error = errno;
+    std::filesystem::remove(partial, ec);
+    if (error != EEXIST) return;
+  }
 }
 
 int C3DimPlot::CopyCountFile(const std::string& source, const std::string& target) {
@@ -107,8 +157,7 @@ bool C3DimPlot::OpenCountFile() {
   std::unique_ptr<CInputfile> f(CreateInputFile(CFilename(path), FT_RPC_RESULT));
   if (!f || !f->Open(m_editCopied ? kReadWriteShared : kReadShared, true) || !f->ReadHeader(1)) {
     if (m_editCopied) {
-      std::error_code ec;
-      std::filesystem::remove(m_editCopy, ec);
+      RemoveEditFolder();
       m_editCopied = false;
     }
     m_error = "Kann Datei nicht Öffnen\nFalsches Format?";
@@ -126,10 +175,9 @@ bool C3DimPlot::OpenCountFile() {
 void C3DimPlot::CloseInputFiles() {
   CloseOpenFiles();
   m_currentFile = nullptr;
-  if (m_copyOpen && !m_edited && !m_editCopy.empty()) {
-    std::error_code ec;
-    std::filesystem::remove(m_editCopy, ec);
-  }
+  // A kept edit goes beside the counting file; the working copy's folder goes in either case.
+  if (m_copyOpen && m_edited && !m_editCopy.empty()) KeepEditCopy();
+  if (m_copyOpen) RemoveEditFolder();
   m_copyOpen = false;
   m_built = false;
 }

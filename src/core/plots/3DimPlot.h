@@ -4,10 +4,12 @@
 // counts, the damage, for time-at-level results the overrolls, power and the damage split by
 // the sign of the load level.
 //
-// The document never writes into the counting file it was opened from: it works on a copy
-// named after the file with "_edit" before the extension. Omissions and matrix edits are
-// written into that copy; the copy is deleted with the document unless the person keeps the
-// changes, in which case it is offered as a counting result of its own.
+// The document never writes into the counting file it was opened from: it works on a copy in
+// a folder of its own under the temporary folder, so that looking at a result leaves the
+// result's folder as it was. Omissions and matrix edits are written into that copy; the copy
+// goes with the document unless the person keeps the changes: then it is put beside the
+// counting file, named after it with "_edit" before the extension (a free name: a file of
+// that name is never replaced), and offered as a counting result of its own.
 #include <array>
 #include <memory>
 #include <span>
@@ -47,8 +49,12 @@ class C3DimPlot : public CMyPlotDoc {
   // Copies a counting file; an older rainflow layout is converted to "RAINFLOW VERSION 2.2"
   // on the way. 1 when the copy exists, 0 otherwise.
   static int CopyCountFile(const std::string& source, const std::string& target);
-  // Closes the open files; deletes the working copy unless the changes are kept.
+  // Closes the open files; deletes the working copy unless the changes are kept, in which case
+  // it is moved beside the counting file (EditCopy() then names it there).
   void CloseInputFiles();
+  // The name beside the counting file that its edits go under ("R_edit.RAI" for "R.RAI"),
+  // which also names the files made from the edited counts.
+  std::string EditName() const;
   // Writes the edited counts into the working copy and builds again. 0 when the counts could
   // not be written (no working copy); the source file is never written.
   int StoreEditedMatrix();
@@ -86,7 +92,12 @@ class C3DimPlot : public CMyPlotDoc {
 
  private:
   CMatrixPlotData m_data;
+  // Moves the kept working copy beside the counting file under a free name.
+  void KeepEditCopy();
+  void RemoveEditFolder();
+
   std::string m_editCopy;
+  std::string m_editFolder;  // the temporary folder of the working copy
   bool m_editCopied = false;
   bool m_built = false;
   bool m_copyOpen = false;  // the open file is the working copy

@@ -118,7 +118,7 @@ CWindowDamageReduction::Step CWindowDamageReduction::SearchForLength(double targ
 
 bool CWindowDamageReduction::WriteInfoTable(const CFilename& path, Step& last) const {
   kv::TextFileWriter out;
-  if (!out.open(path.ToPath(), kv::TextFileWriter::Mode::Create)) return false;
+  if (!out.open(path.ToPath(), kv::TextFileWriter::Mode::Replace)) return false;
   out.write("Threshold\tFile length\tMin. damage\n");
   const double step = 5.0 / static_cast<double>(std::max<std::size_t>(1, m_damages.size()));
   double t = startThreshold();

@@ -177,7 +177,7 @@ int CFiltersi::ReadWriteFilterFile(const std::string& path, bool read) {
     return 1;
   }
   kv::TextFileWriter w;
-  if (!w.open(file, kv::TextFileWriter::Mode::Create)) return 0;
+  if (!w.open(file, kv::TextFileWriter::Mode::Replace)) return 0;
   w.write(FilterFileText(m_records, m_blockSize));
   return w.close() ? 1 : 0;
 }
@@ -852,9 +852,13 @@ int CFiltersi::FilterFile(CAbort& progress, const CInputfileinfo& r, CFilename& 
     out->WriteHeader(0, 0);
     again = true;
   }
+  if (cancelled) {
+    AbandonOutput(*in, *out);
+    return 0;
+  }
   CloseFiles(*in, *out);
   output = CFilename(outPath);
-  return cancelled ? 0 : 1;
+  return 1;
 }
 
 int CFiltersi::WriteFilterMatrix(const std::string& path, CInputfile& in, double nyquist) {

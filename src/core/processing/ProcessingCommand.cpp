@@ -251,11 +251,21 @@ void CloseFiles(CInputfile& in, CInputfile& out) {
   in.Close();
 }
 
+void AbandonOutput(CInputfile& in, CInputfile& out) {
+  out.FreeBuffers();
+  out.Abort();
+  in.FreeBuffers();
+  in.Close();
+}
+
 void CProcessingCommand::FinishFile(CAbort& progress, CInputfile& in, CInputfile& out,
                                     int cancelled) {
   progress.DecrementCounters(4);
   m_log.WriteAnalysisTime(cancelled);
-  CloseFiles(in, out);
+  if (cancelled)
+    AbandonOutput(in, out);
+  else
+    CloseFiles(in, out);
 }
 
 void CProcessingCommand::EndLog(std::string_view text) {

@@ -74,6 +74,9 @@ void CopyChannels(CInputfile& out, CInputfile& in, const std::vector<int>* list 
 void RewriteSampleCount(CInputfile& out, std::uint64_t written);
 // Both files' buffers freed and the files closed.
 void CloseFiles(CInputfile& in, CInputfile& out);
+// The same for an output cut short by a cancel: it is thrown away, and a file of its name from
+// an earlier run stays as it was.
+void AbandonOutput(CInputfile& in, CInputfile& out);
 
 // Per channel 1..N of an open input the largest absolute difference of two neighbouring
 // samples over the whole file (entry 0 unused).

@@ -9,6 +9,7 @@
 #include "core/project/ProjektDoc.h"
 #include "core/project/ProjektNeu.h"
 #include "core/general/ExplorerRules.h"
+#include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
 
@@ -58,9 +59,9 @@ std::string DescribeFileEntry(const std::string& path) {
   auto file = OpenQuietly(path);
   if (!file) return {};
   std::string text;
-  if (file->GetFileType() == FT_RPC) text += "RPC Daten\n";
-  text += "Anzahl Kanäle: " + std::to_string(file->GetChannelCount()) + "\n";
-  text += "Anzahl Punkte: " + std::to_string(file->GetSampleCount()) + "\n";
+  if (file->GetFileType() == FT_RPC) text += kv::LoadString(39607);
+  text += kv::LoadString(39608) + std::to_string(file->GetChannelCount()) + "\n";
+  text += kv::LoadString(39609) + std::to_string(file->GetSampleCount()) + "\n";
   return text;
 }
 

@@ -18,8 +18,6 @@ class CProFrqDoc : public CProjektDoc {
   // class limits) and the damage records are rebuilt for the first file's channels, so a
   // changed project carries no records of its earlier files. False when the list is empty.
   bool TakeFileList(std::vector<CInputfileinfo> files) override;
-
- protected:
   ProjectKind Kind() const override { return ProjectKind::Frequency; }
 };
 

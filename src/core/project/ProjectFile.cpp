@@ -173,7 +173,7 @@ bool WriteListingFile(const CKolvarDoc& doc, const CFilename& projectPath) {
   CFilename listing = projectPath.RemoveExtension();
   listing += ".txp";
   kv::TextFileWriter out;
-  if (!out.open(listing.ToPath(), kv::TextFileWriter::Mode::Create)) return false;
+  if (!out.open(listing.ToPath(), kv::TextFileWriter::Mode::Replace)) return false;
   out.write(kv::LoadString(35651));
   std::string label = kv::LoadString(35652);
   // The label is cut by characters, not by UTF-8 bytes ("ß" is one character on disk).
@@ -198,13 +198,27 @@ bool WriteListingFile(const CKolvarDoc& doc, const CFilename& projectPath) {
   return out.close();
 }
 
+namespace {
+std::uint8_t VersionWritten(ProjectKind kind) {
+  return kind == ProjectKind::TimeData ? PROJECT_VERSION_PRJ : PROJECT_VERSION_RESULTS;
+}
+}  // namespace
+
 bool WriteProjectFile(const CKolvarDoc& doc, const CFilename& path, ProjectKind kind) {
-  const std::uint8_t version =
-      kind == ProjectKind::TimeData ? PROJECT_VERSION_PRJ : PROJECT_VERSION_RESULTS;
-  const std::string bytes = WriteProjectBytes(doc, version);
+  const std::string bytes = WriteProjectBytes(doc, VersionWritten(kind));
   if (!kv::writeFileAtomically(path.ToPath(), bytes)) return false;
   WriteListingFile(doc, path);
   return true;
+}
+
+bool ProjectDiffersFromFile(const CKolvarDoc& doc, const CFilename& path, ProjectKind kind) {
+  std::string stored;
+  if (path.empty() || !kv::readWholeFile(path.ToPath(), stored)) return true;
+  try {
+    return WriteProjectBytes(doc, VersionWritten(kind)) != stored;
+  } catch (const CKOLVARException&) {
+    return true;
+  }
 }
 
 // ---- readers ----------------------------------------------------------------------------------

@@ -70,6 +70,9 @@ std::string WriteProjectBytes(const CKolvarDoc& doc, std::uint8_t version);
 // could not be written. A listing that cannot be written is skipped.
 bool WriteProjectFile(const CKolvarDoc& doc, const CFilename& path, ProjectKind kind);
 bool WriteListingFile(const CKolvarDoc& doc, const CFilename& projectPath);
+// Whether saving the document would change its project file: true without a file name, for a
+// file that cannot be read, and when the bytes a save writes differ from the file's.
+bool ProjectDiffersFromFile(const CKolvarDoc& doc, const CFilename& path, ProjectKind kind);
 
 // Reads a project into `doc` (whose m_folder must be the project's folder). Messages go to
 // `report`. False when the file is not a project of this kind, is damaged, or a data file's

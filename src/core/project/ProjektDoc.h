@@ -45,11 +45,12 @@ class CProjektDoc : public CKolvarDoc {
   void SetModified(bool m) { m_modified = m; }
   void SetFileProbe(FileProbe probe) { m_probe = std::move(probe); }
   const FileProbe& GetFileProbe() const { return m_probe; }
+  // The kind of project file the document is saved as.
+  virtual ProjectKind Kind() const { return ProjectKind::TimeData; }
 
   std::vector<unsigned> m_plotChannels;  // time-plot channel selection
 
  protected:
-  virtual ProjectKind Kind() const { return ProjectKind::TimeData; }
   void RebuildChannelRecords();
 
   FileProbe m_probe = DefaultFileProbe();

@@ -178,7 +178,7 @@ std::optional<std::vector<CInputfileinfo>> CProjektNeu::BuildProjectFromFiles(
   CFilename listingPath = GetProjectFilePath().RemoveExtension();
   listingPath += ".txp";
   kv::TextFileWriter listing;
-  const bool listingOpen = listing.open(listingPath.ToPath(), kv::TextFileWriter::Mode::Create);
+  const bool listingOpen = listing.open(listingPath.ToPath(), kv::TextFileWriter::Mode::Replace);
 
   if (!m_chosen.empty()) {
     const std::string ext = CFilename(m_chosen.back()).GetExtension(true);

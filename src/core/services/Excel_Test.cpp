@@ -253,7 +253,7 @@ int CExcel_Test::SaveWorkbookAs(const std::string& path, bool askBeforeReplacing
     name = CFilename(name).RemoveExtension() + ".xlsx";
 
   // The one road of every workbook: the target looked at, then written beside it and renamed.
-  if (const SaveWorkbookResult go = ConfirmWorkbookTarget(name, kv::userReport(), {askBeforeReplacing, true}); go != kWorkbookSaved)
+  if (const SaveWorkbookResult go = ConfirmWorkbookTarget(name, kv::userReport(), {askBeforeReplacing}); go != kWorkbookSaved)
     return go;
   std::string error;
   if (!m_workbook || !m_workbook->save(name, &error)) {

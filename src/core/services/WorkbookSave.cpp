@@ -66,8 +66,8 @@ SaveWorkbookResult ConfirmWorkbookTarget(const std::filesystem::path& target, kv
     if (report.show(text, kv::LoadString(35401), kv::MsgIcon::Error, kv::MsgButtons::RetryCancel) ==
         kv::MsgAnswer::Retry)
       continue;
-    // A file the user may not write is never replaced; one held open only when the caller says so.
-    if (state == WorkbookTarget::Open && options.saveAnywayOnCancel) return kWorkbookSaved;
+    // Cancel keeps the workbook the user has: neither one held open nor one they may not write
+    // is replaced.
     return kWorkbookSaveDeclined;
   }
 }

@@ -31,13 +31,11 @@ WorkbookTarget InspectWorkbookTarget(const std::filesystem::path& target);
 struct WorkbookSaveOptions {
   // Ask "Datei %s existiert! Überschreiben?" before a workbook is replaced.
   bool askBeforeReplacing = false;
-  // Cancel on a workbook that is open elsewhere still tries the save (the export's own class
-  // always did); otherwise Cancel leaves the old file and writes nothing.
-  bool saveAnywayOnCancel = false;
 };
 
 // What the target needs before it may be written: Retry/Cancel while it is open elsewhere or
-// may not be written, then the question when asked for. kWorkbookSaved: go on and write.
+// may not be written (Cancel: nothing is written), then the question when asked for.
+// kWorkbookSaved: go on and write.
 SaveWorkbookResult ConfirmWorkbookTarget(const std::filesystem::path& target, kv::UserReport& report,
                                          const WorkbookSaveOptions& options = {});
 

@@ -90,6 +90,12 @@ std::string AutoPlotPageTitle(const std::string& source) {
   return folder == std::string::npos ? title : title.substr(folder + 1);
 }
 
+std::string AutoPlotPageSubtitle(const std::string& title, const std::string& fileName) {
+  if (!title.empty()) return title;
+  const std::size_t folder = fileName.find_last_of("\\/");
+  return folder == std::string::npos ? fileName : fileName.substr(folder + 1);
+}
+
 std::string TemplateCopyName(const std::string& templatePath, int n) {
   const std::size_t folder = templatePath.find_last_of("\\/");
   const std::size_t dot = templatePath.rfind('.');

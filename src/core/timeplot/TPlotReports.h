@@ -57,6 +57,8 @@ void SetAutoPlotScales(std::vector<std::unique_ptr<CScaleInfo>>& scales, const s
                        int perPlot, const std::vector<double>& scaleMin, const std::vector<double>& scaleMax);
 // The page title: the source path cut at its last "." with ".PLT" appended, without the folders.
 std::string AutoPlotPageTitle(const std::string& source);
+// The subtitle of a page: the recording's title, else its file name without the folder.
+std::string AutoPlotPageSubtitle(const std::string& title, const std::string& fileName);
 // The n-th copy of a template: "C:\t\report.dot", 2 -> "C:\t\report_2.dot".
 std::string TemplateCopyName(const std::string& templatePath, int n);
 

@@ -6,7 +6,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QShowEvent>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -38,6 +40,11 @@ void showError(const std::string& text) {
 // The channel-name column widens so that the columns fill the table.
 void fitTable(kvgui::CGridDlg& table, QWidget* placeholder) {
   table.Grid->AutoSizeColumns();
+  // The page is as wide as its columns (up to a screen's width), so that no heading is cut at the
+  // right edge; the English headings are wider than the German ones.
+  const int wanted = std::min(1100, table.Grid->GetVirtualWidth() + table.Grid->frameWidth() * 2 +
+                                        table.Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  if (wanted > placeholder->minimumWidth()) placeholder->setMinimumWidth(wanted);
   table.MoveToControl(placeholder);
   if (table.Grid->GetVirtualWidth() < placeholder->width()) table.Grid->FitColumnToWidth(1);
   table.UpdateCellControls();

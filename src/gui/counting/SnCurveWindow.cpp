@@ -25,6 +25,7 @@ bool CClassSNWindow::onInitDialog() {
 
 bool CClassSNWindow::onOK() {
   m_page->StoreValues();
+  emit valuesConfirmed();
   return true;
 }
 

@@ -14,6 +14,10 @@ class CClassSNWindow : public CMDIDialog {
   CClassSN& page() { return *m_page; }
   QPushButton* okButton() const;
 
+ signals:
+  // OK has stored the page's values into the document.
+  void valuesConfirmed();
+
  protected:
   bool onOK() override;
 

@@ -39,6 +39,10 @@ std::string JoinFileListText(const std::vector<std::string>& entries) {
 
 // ---- adding and removing -------------------------------------------------------------------------
 
+namespace {
+constexpr const char* kRpcFilesFilter = "RPC III (*.TIM *.RSP *.DRV *.DES *.WDR)|*.TIM;*.RSP;*.DRV;*.DES;*.WDR|";
+}  // namespace
+
 CAddFileDlg::CAddFileDlg(QWidget* parent, kv::UserReport* report) : kvgui::DialogBase(280, parent), m_report(report) {
   setWindowTitle(T("Dateien hinzufügen / entfernen"));
   chooseFile = [](QWidget* owner, const std::string& filter, const QString& pattern) {
@@ -83,7 +87,10 @@ bool CAddFileDlg::onInitDialog() {
 void CAddFileDlg::OnAdd() {
   kv::Profile& profile = kv::Profile::user();
   const std::string pattern = profile.getString("Last_used", "RPC-DataExtension", "*.TIM");
-  const std::string filter = PutFilterFirst(kv::LoadString(35648), pattern);
+  // Every extension of the RPC III files a test comes with stands first: a reference is as often
+  // a response (.RSP) as a time history, and the remembered type alone would hide the others.
+  // The single types follow, the remembered one first.
+  const std::string filter = std::string(kRpcFilesFilter) + PutFilterFirst(kv::LoadString(35648), pattern);
   const QString chosen = chooseFile ? chooseFile(this, filter, QString::fromStdString(pattern)) : QString();
   if (chosen.isEmpty()) return;
   const QString path = chosen.trimmed();

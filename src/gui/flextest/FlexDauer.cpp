@@ -113,6 +113,7 @@ class CFlexDauer::Host final : public flex::CFlexMonitorHost {
     m_refusing = false;
   }
   void SimulationFile(const std::string& text) override { emit m_w.simulationFile(Q(text)); }
+  void SimulationChanged(flex::SimulationState state) override { emit m_w.simulationChanged(static_cast<int>(state)); }
   void StartEnabled(bool on) override { m_w.button(192)->setEnabled(on); }
   void RunPrepared() override { m_w.Fill(); }
   void RunningChanged(bool running) override { m_w.ShowRunning(running); }
@@ -267,6 +268,14 @@ CFlexDauer::CFlexDauer(QWidget* pane) : QWidget(pane), m_pane(pane) {
     if (!written.empty() && openTimePlot) openTimePlot(Q(written));
   });
   connect(button(1038), &QPushButton::clicked, this, [this] { m_monitor->OnStartSimulation(); });
+  // The button says what pressing it does; while the simulated rig finishes its pass it waits.
+  connect(this, &CFlexDauer::simulationChanged, this, [this](int state) {
+    const auto s = static_cast<flex::SimulationState>(state);
+    button(1038)->setText(s == flex::SimulationState::Idle      ? T("Start Simulation")
+                          : s == flex::SimulationState::Running ? T("Stoppe Simulation")
+                                                                : T("Simulation endet nach dem Durchgang"));
+    button(1038)->setEnabled(s != flex::SimulationState::Finishing);
+  }, Qt::QueuedConnection);
   connect(this, &CFlexDauer::simulationFile, this, [this](QString text) {
     // A name that arrives after the simulation was stopped is not shown any more.
     if (m_monitor->Simulation().Wanted() || text == T("keine Simu")) simulationField()->setText(text);
@@ -476,6 +485,8 @@ void CFlexDauer::OnCancel() {
   // A simulation goes with the monitor that shows it.
   m_monitor->Simulation().Stop();
   simulationField()->setText(T("keine Simu"));
+  button(1038)->setText(T("Start Simulation"));
+  button(1038)->setEnabled(true);
   m_monitor->SetClosing();
   if (m_monitor->Log().FileOpen()) m_monitor->WriteLogLine("Close Report - OnCancel", 1);
   m_timer->stop();

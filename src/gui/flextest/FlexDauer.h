@@ -72,6 +72,7 @@ class CFlexDauer : public QWidget {
   void passFinished(bool evaluated, QString trendPlot, QString damageFile);
   void logLine(QString line);
   void simulationFile(QString text);
+  void simulationChanged(int state);
 
  public slots:
   void OnTimer();

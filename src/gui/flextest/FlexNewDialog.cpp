@@ -45,7 +45,8 @@ CFlexNewDialog::CFlexNewDialog(QWidget* parent, kv::UserReport* report) : Dialog
     auto* l = new QListWidget(group);
     SetControlId(l, id);
     l->setSortingEnabled(true);
-    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several recordings at once, with Shift- and Ctrl-click, as in any list.
+    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
     g->addWidget(l, 0, id == 1064 ? 0 : 2, 2, 1);
   }
   g->addWidget(MakeDialogButton(group, 1065, T("Hinzufügen >>")), 0, 1);
@@ -85,10 +86,12 @@ bool CFlexNewDialog::onInitDialog() {
 }
 
 void CFlexNewDialog::move(QListWidget* from, QListWidget* to) {
-  QListWidgetItem* item = from->currentItem();
-  if (!item || !item->isSelected()) return;
-  to->addItem(item->text());
-  delete from->takeItem(from->row(item));
+  const QList<QListWidgetItem*> chosen = from->selectedItems();
+  if (chosen.isEmpty()) return;
+  for (QListWidgetItem* item : chosen) {
+    to->addItem(item->text());
+    delete from->takeItem(from->row(item));
+  }
   // No name stays chosen: the next choice is always a selection change.
   from->setCurrentItem(nullptr);
   from->clearSelection();
@@ -119,7 +122,7 @@ bool CFlexNewDialog::ReadProcedureFile(const QString& path) {
   m_channels = p.channels;
   m_channelsFound = p.channelsFound;
   if (!p.refused.empty()) {
-    std::string t = "Diese Zeilen nennen keinen Dateinamen im Speicherort und werden übergangen:\n";
+    std::string t = kvgui::text::T("Diese Zeilen nennen keinen Dateinamen im Speicherort und werden übergangen:\n").toStdString();
     for (const std::string& r : p.refused) t += r + "\n";
     report().show(t, kv::LoadString(35401), kv::MsgIcon::Warning);
   }

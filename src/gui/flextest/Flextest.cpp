@@ -9,12 +9,14 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <atomic>
 #include <cstdlib>
 
 #include "core/project/ProjektDoc.h"
 #include "core/flextest/FlexPreparation.h"
 #include "gui/filetools/FileListDialogs.h"
 #include "gui/flextest/FlexDauer.h"
+#include "gui/framework/ProgressWindows.h"
 #include "gui/framework/QtText.h"
 #include "gui/grid/GridDlg.h"
 #include "platform/Format.h"
@@ -220,8 +222,27 @@ bool CFlextest::onOK() {
 
 void CFlextest::OnCreateFlexFile() {
   if (StoreSettings() || !m_monitor) return;
+  // The counting of the reference passes runs on a worker: the window goes on, and one that
+  // takes longer than a moment shows its progress window, whose "Abbrechen" stops the passes
+  // and leaves the folder as it was.
+  std::atomic<kv::ProgressSink*> sink{nullptr};
+  flex::ReferencePassRun run;
+  run.onWorker = [&](const std::function<void()>& passes) {
+    kvgui::runOnWorkerWithCancel(this, kv::LoadString(35641), T("Die Referenzdateien werden gezählt").toStdString(),
+                                 300, [&](kv::ProgressSink& s) {
+                                   sink = &s;
+                                   passes();
+                                   sink = nullptr;
+                                   return 0;
+                                 });
+  };
+  run.cancelled = [&] {
+    kv::ProgressSink* s = sink.load();
+    return s && s->processEvents();
+  };
   const flex::ReferencePassOutcome r = flex::RunReferencePasses(m_project, m_working, m_monitor->Monitor(),
-                                                                editInteger(edit(771)), editNumber(edit(772)), report());
+                                                                editInteger(edit(771)), editNumber(edit(772)), report(),
+                                                                run);
   if (r != flex::ReferencePassOutcome::Done) return;
   m_closeWithoutStoring = true;
   accept();

@@ -12,12 +12,13 @@ namespace kvgui::text {
 inline QString T(const char* text) { return QCoreApplication::translate("kolvar", text); }
 inline QString Q(const std::string& s) { return QString::fromStdString(s); }
 // A file-dialog filter of the program's "Name (*.x)|*.x|...|" form as Qt's "Name (*.x);;...":
-// the texts at even places name the entries and carry their patterns in parentheses.
+// the texts at even places name the entries and carry their patterns in parentheses. A name
+// spelt in German in the code reads in the program's language.
 inline QString QtFileFilter(const std::string& filter) {
   const QStringList parts = QString::fromStdString(filter).split('|');
   QStringList names;
   for (int i = 0; i + 1 < parts.size(); i += 2)
-    if (!parts[i].isEmpty()) names << parts[i];
+    if (!parts[i].isEmpty()) names << T(parts[i].toUtf8().constData());
   return names.join(";;");
 }
 inline std::string S(const QString& s) { return s.toStdString(); }

@@ -111,7 +111,7 @@ void CSubStatistik::setAllClicked() {
 }
 
 std::string CSubStatistik::ChooseTemplate() {
-  QFileDialog dlg(this, QString(), QString(), "Excel-Datei (*.xls *.xlsx);;Alle Dateien (*.*)");
+  QFileDialog dlg(this, QString(), QString(), kvgui::text::T("Excel-Datei (*.xls *.xlsx);;Alle Dateien (*.*)"));
   dlg.setFileMode(QFileDialog::ExistingFile);
   dlg.setDefaultSuffix("xls");
   dlg.setOption(QFileDialog::ReadOnly, false);

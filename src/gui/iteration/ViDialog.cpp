@@ -37,8 +37,8 @@ constexpr const char* kFilter = "Konfigurationsdatei  (*.xml);;Alle Dateien (*.*
 CVI_Dialog::CVI_Dialog(QWidget* parent) : CMDIDialog(288, parent) {
   setWindowTitle(QStringLiteral("Virtuelle Iteration"));
   chooseFile = [this](bool saving, const QString& initial) {
-    return saving ? QFileDialog::getSaveFileName(this, QString(), initial, kFilter)
-                  : QFileDialog::getOpenFileName(this, QString(), initial, kFilter);
+    return saving ? QFileDialog::getSaveFileName(this, QString(), initial, kvgui::text::T(kFilter))
+                  : QFileDialog::getOpenFileName(this, QString(), initial, kvgui::text::T(kFilter));
   };
   // The light-grey background of the dialog (222 each).
   QPalette pal = palette();
@@ -335,12 +335,10 @@ QString CVI_Dialog::SaveConfigurationIfModified(bool ask) {
 }
 
 bool CVI_Dialog::MayClose() {
-  if (!m_bModified) {
-    SaveConfigurationIfModified(true);
-    return true;
-  }
+  // Nothing to save: the configuration on disk is what the window shows and stays as it is.
+  if (!m_bModified) return true;
   // Changes are never dropped unasked, and the person may keep the window (and the program)
-  // open; a save that does not happen keeps it open too.
+  // open; a save that does not happen keeps it open too. Only Yes writes the file.
   const std::string name = m_config.configFile.empty() ? S(windowTitle().remove('*').trimmed()) : m_config.configFile;
   const kv::MsgAnswer a = Report().show(kv::format(kv::LoadString(4227).c_str(), name.c_str()), SaveCaption(),
                                         kv::MsgIcon::Question, kv::MsgButtons::YesNoCancel);

@@ -352,14 +352,19 @@ bool CMacroEdit::SaveToFile(const std::string& path) {
 }
 
 std::string CMacroEdit::InitialDialogName() const {
-  // A file without a name that belongs to a project is offered under the project's macro file.
-  if (FileName.empty() && !SuggestedFileName.empty()) return SuggestedFileName;
   return kv::Profile::user().getString("Last_used", "MacroEditFilename", "");
 }
 
 bool CMacroEdit::SaveFileAs() {
   kv::Profile& profile = kv::Profile::user();
-  const QString path = chooseSaveFile(QString::fromStdString(InitialDialogName()));
+  // A new file is offered the last file's folder, not its name: one Enter and one overwrite
+  // question would replace the macros kept there with the new file.
+  std::string initial = InitialDialogName();
+  if (FileName.empty()) {
+    const std::size_t slash = initial.find_last_of("/\\");
+    initial = slash == std::string::npos ? std::string() : initial.substr(0, slash + 1);
+  }
+  const QString path = chooseSaveFile(QString::fromStdString(initial));
   if (path.isEmpty()) return false;
   std::string chosen = path.toStdString();
   if (chosen.find('.', chosen.find_last_of("/\\") == std::string::npos ? 0 : chosen.find_last_of("/\\")) ==

@@ -34,9 +34,6 @@ class CMacroEdit : public QDialog {
   CMacro Macro;
   bool Modified = false;
   std::string FileName;
-  // The name the file dialogs offer while the edited file has none (the project's macro file
-  // when the editor was opened from a project); empty: the last file opened or saved.
-  std::string SuggestedFileName;
   bool NotifyOn = true;
 
   void BuildPalette();

@@ -269,7 +269,7 @@ bool CErsatzKrDlg::writeDefaultMatrixFile(const std::string& path) {
   c.fileName = at == std::string::npos ? path : path.substr(at + 1);
   std::string error;
   if (WriteMatrixFile(c, &error) == 1) return true;
-  say("Matrixdatei kann nicht geschrieben werden!\n" + path + "\n" + error, "Fehler! ");
+  say(kvgui::text::T("Matrixdatei kann nicht geschrieben werden!\n").toStdString() + path + "\n" + error, "Fehler! ");
   return false;
 }
 
@@ -375,7 +375,7 @@ bool CErsatzKrDlg::saveTable() {
   std::string error;
   const std::string weight = m_s.weightSection == m_s.transformSection ? std::string("WEIGHT") : m_s.weightSection;
   if (UpdateMatrixFile(matrixPath(), m_s.transformSection, weight, t, &error) != 1) {
-    say("Matrixdatei kann nicht geschrieben werden!\n" + matrixPath() + "\n" + error, "Fehler! ");
+    say(kvgui::text::T("Matrixdatei kann nicht geschrieben werden!\n").toStdString() + matrixPath() + "\n" + error, "Fehler! ");
     return false;
   }
   m_s.weightSection = weight;
@@ -611,7 +611,7 @@ void CErsatzKrDlg::onLoad() {
   if (chosen.empty()) return;
   CFileMatrix f(chosen);
   if (f.GetError() || !std::filesystem::is_regular_file(chosen)) {
-    say("Matrixdatei kann nicht geöffnet werden!\n" + chosen, "Fehler! ", kv::MsgIcon::Information);
+    say(kvgui::text::T("Matrixdatei kann nicht geöffnet werden!\n").toStdString() + chosen, "Fehler! ", kv::MsgIcon::Information);
     m_matrixName->clear();
     return;
   }
@@ -661,7 +661,10 @@ bool CErsatzKrDlg::checkSelection() {
     return false;
   }
   auto notFound = [&](const std::string& section) {
-    say("Die Matrix " + section + "  kann in\nDatei: " + m_s.matrixFileName + " nicht gefunden werden", "Fehler! ");
+    say(kvgui::text::T("Die Matrix %1  kann in\nDatei: %2 nicht gefunden werden")
+            .arg(QString::fromStdString(section), QString::fromStdString(m_s.matrixFileName))
+            .toStdString(),
+        "Fehler! ");
     return false;
   };
   if (f.FindSection(m_s.transformSection) != 0) return notFound(m_s.transformSection);

@@ -238,7 +238,7 @@ void CAbmischTab::RefreshTables() {
     m_results.SetItemText(r + 1, 0, T(labels[r]).toStdString());
     m_results.SetItemText(r + 1, 1, texts[static_cast<std::size_t>(r)]);
   }
-  m_results.SetItemText(10, 0, "Zeitsumme (Einzeldateien)");
+  m_results.SetItemText(10, 0, T("Zeitsumme (Einzeldateien)").toStdString());
   m_results.SetItemText(10, 1, texts[9]);
   m_results.Grid->AutoSize();
   m_results.Grid->SetColumnWidth(0, 200);
@@ -294,10 +294,16 @@ void CAbmischTab::OnComputeMixing() {
   auto coverage = [this](const std::vector<int>& set) {
     return m_comparison ? m_comparison->comparison().GetCoverage(set) : 0.0;
   };
+  // A file the comparison could not count has no damages: it is left out of the fit.
+  if (m_comparison) m_model.SetFilesWithDamage(m_comparison->comparison().counted);
   const MixingOutcome outcome = m_model.ComputeMixing(ask, coverage, &zero);
   m_lower->setText(QString::number(m_model.lowerHours));
   m_upper->setText(QString::number(m_model.upperHours));
   SyncOptionBox();
+  if (outcome != MixingOutcome::TooManyZeroTargets && !m_model.LeftOut().empty())
+    kv::userReport().show(T("Ohne Schädigungswerte, nicht in der Abmischung:").toStdString() + "\n" +
+                              m_model.LeftOutNames(),
+                          T("INFORMATION").toStdString(), kv::MsgIcon::Information);
   switch (outcome) {
     case MixingOutcome::TooManyZeroTargets:
       showError(kv::format(T("%i Kanäle haben Zielschädigung 0\nBerechnung wird abgebrochen!").toStdString().c_str(), zero));

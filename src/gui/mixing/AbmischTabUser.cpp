@@ -236,7 +236,7 @@ void CAbmischTab_User::ReadDamageTable() {
       double& v = m_channels.damage[p][static_cast<std::size_t>(k)];
       if (m_table.GetItemText(1 + i, 5 + k) != kv::format("%.4e", v)) {
         v = m_table.GetItemDouble(1 + i, 5 + k);
-        m_fileDamagesLoaded = true;  // typed by the person
+        setWithDamage(p);  // typed by the person
       }
     }
   }
@@ -355,9 +355,14 @@ void CAbmischTab_User::OnComputeMixing() {
   if (!kvmixing::HasFilesAndChannels(m_model)) return;
   readTable();
   ReadDamageTable();
-  if (m_resultsFile && !m_fileDamagesLoaded) {
-    showPlain(loaded(64408));
-    return;
+  if (m_resultsFile) {
+    bool any = false;
+    for (unsigned p : m_model.FileList()) any = any || (p < m_withDamage.size() && m_withDamage[p]);
+    if (!any) {
+      showPlain(loaded(64408));
+      return;
+    }
+    m_model.SetFilesWithDamage(m_withDamage);
   }
   m_model.lowerHours = static_cast<int>(std::strtol(m_lower->text().toStdString().c_str(), nullptr, 10));
   m_model.upperHours = static_cast<int>(std::strtol(m_upper->text().toStdString().c_str(), nullptr, 10));
@@ -379,11 +384,18 @@ void CAbmischTab_User::OnComputeMixing() {
     showError(kv::format(T("%i Kanäle haben Zielschädigung 0\nBerechnung wird abgebrochen!").toStdString().c_str(), zero));
     return;
   }
+  if (!m_model.LeftOut().empty())
+    showPlain(T("Ohne Schädigungswerte, nicht in der Abmischung:").toStdString() + "\n" + m_model.LeftOutNames());
   if (outcome != MixingOutcome::Solved) {
     showError(T("Keine Lösung gefunden!\nÜberprüfen sie die Einstellungen!").toStdString());
     return;
   }
   RefreshTables();
+}
+
+void CAbmischTab_User::setWithDamage(unsigned p) {
+  if (m_withDamage.size() < m_model.Records().size()) m_withDamage.resize(m_model.Records().size(), false);
+  if (p < m_withDamage.size()) m_withDamage[p] = true;
 }
 
 void CAbmischTab_User::showError(const std::string& text, bool information) {
@@ -449,7 +461,7 @@ void CAbmischTab_User::ReadDamageValuesFile() {
   for (std::size_t i = 0; i < m_model.FileList().size(); ++i) m_channels.damage[m_model.FileList()[i]] = v.values[i];
   m_model.targets = v.targets;
   m_damageLabel->setText(path);
-  m_fileDamagesLoaded = true;
+  for (unsigned p : m_model.FileList()) setWithDamage(p);
   button(1181)->setEnabled(true);
   m_model.ComputeMixedDamage();
   RefreshTables();
@@ -485,7 +497,7 @@ void CAbmischTab_User::afterGroupsChosen() {
   for (auto& row : m_channels.damage) std::fill(row.begin(), row.end(), 0.0);
   std::fill(m_model.targets.begin(), m_model.targets.end(), 0.0);
   std::fill(m_model.mixed.begin(), m_model.mixed.end(), 0.0);
-  m_fileDamagesLoaded = false;
+  m_withDamage.assign(m_model.Records().size(), false);
   initTable();
 }
 
@@ -546,16 +558,24 @@ void CAbmischTab_User::OnLoadKrsFiles() {
     }
   }
   std::vector<KrsFailedFile> failed;
+  std::vector<bool> read;
   int ok = 0;
   {
+    // The files are read on a worker: the window goes on, its Cancel is heard between files.
+    // The window takes the input meanwhile, so nothing the person does touches the rows the
+    // worker writes.
     kvgui::AbortWindow window(this);
+    window.setWindowModality(Qt::ApplicationModal);
     window.show();
-    CAbort progress(window, kv::userReport());
-    ok = m_reader->LoadFileDamages(&progress, &failed);
+    kvgui::runOnWorker(window, [&](kv::ProgressSink& sink) {
+      CAbort progress(sink, kv::userReport());
+      ok = m_reader->LoadFileDamages(&progress, &failed, &read);
+    });
     window.close();
   }
-  m_fileDamagesLoaded = ok || failed.size() < m_model.ListedCount();
-  if (!ok) showPlain(loaded(37) + (failed.empty() ? std::string() : "\n" + FailedFilesText(failed)));
+  // A cancelled load keeps the files read before the Cancel; the others have no damages.
+  m_withDamage = read;
+  if (ok == 0) showPlain(loaded(37) + (failed.empty() ? std::string() : "\n" + FailedFilesText(failed)));
   m_model.ComputeMixedDamage();
   RefreshTables();
 }

@@ -121,7 +121,10 @@ class CAbmischTab_User : public QWidget {
   QLabel* m_lookedFor = nullptr;
   // The results-file page: the listed files' damage rows belong to the chosen groups (loaded
   // since the last choice of groups, or typed or read from a damage-values file).
-  bool m_fileDamagesLoaded = false;
+  // Per project file: its row holds damages for the current groups (read from its results
+  // file, typed, or from a damage-values file). Files without are left out of the fit.
+  std::vector<bool> m_withDamage;
+  void setWithDamage(unsigned projectFile);
   bool m_ready = false;
   bool m_filling = false;
 };

@@ -54,9 +54,11 @@ PageTopRow MakePageTopRow(int channels, bool minMax, QSize resultSize) {
 
 QString ChooseFile(QWidget* owner, const FileChooser& chooser, bool save, const QString& filter,
                    const QString& folder, const QString& name) {
-  if (chooser) return chooser(save, filter, folder, name);
-  if (save) return QFileDialog::getSaveFileName(owner, {}, folder.isEmpty() ? name : folder + "/" + name, filter);
-  return QFileDialog::getOpenFileName(owner, {}, folder, filter);
+  // The filters are spelt in German in the code; the dialog shows them in the program's language.
+  const QString shown = QCoreApplication::translate("kolvar", filter.toUtf8().constData());
+  if (chooser) return chooser(save, shown, folder, name);
+  if (save) return QFileDialog::getSaveFileName(owner, {}, folder.isEmpty() ? name : folder + "/" + name, shown);
+  return QFileDialog::getOpenFileName(owner, {}, folder, shown);
 }
 
 QString RememberedFolder(const char* key) {

@@ -520,7 +520,9 @@ std::string C3DimView::WriteDamageInfoFile() {
   C3DimPlot& doc = matrixDoc();
   CInputfile* f = doc.CountFile();
   if (!f || !doc.HasMatrix()) return {};
-  const std::string path = DamageTablePath(f->GetMainPath());
+  // Beside the counting file, where the kept edit goes: the working copy lives in a temporary
+  // folder.
+  const std::string path = DamageTablePath(doc.EditName());
   std::string error;
   if (!WriteDamageTable(path, doc.Data(), &error)) {
     kv::userReport().show(error, "Fehler! ", kv::MsgIcon::Error);

@@ -939,11 +939,29 @@ void CMatrixView::OnExport() { GetDocument().ExportSpectra(kv::userReport()); }
 void CMatrixView::OnOpenFile() {
   const QString path = ChooseMatrixFile();
   if (path.isEmpty()) return;
+  // A spectrum joins this plot; a document of another kind (a chart, a recording, a project)
+  // opens in a window of its own, as it would from the frame's Open.
+  if (!IsSpectrumFile(path)) {
+    if (kvgui::Application* app = kvgui::Application::instance()) app->openDocumentFile(path);
+    return;
+  }
+  const int before = GetDocument().GetFileCount();
   try {
     GetDocument().AddMatrixFile(CFilename(path.toStdString()));
   } catch (const std::exception&) {
   }
+  if (GetDocument().GetFileCount() == before)
+    kv::userReport().show(kv::LoadString(35590) + "\n" + path.toStdString(), "KOLVAR-Lab", kv::MsgIcon::Warning);
   redrawAll();
+}
+
+bool CMatrixView::IsSpectrumFile(const QString& path) {
+  // The extensions of the spectrum filter: the kinds this plot draws.
+  const QStringList parts = Q(kv::LoadBuiltinString(35467)).split('|', Qt::SkipEmptyParts);
+  const QString suffix = "*." + QFileInfo(path).suffix();
+  for (int k = 1; k < parts.size(); k += 2)
+    if (parts[k].trimmed() != "*.*" && parts[k].trimmed().compare(suffix, Qt::CaseInsensitive) == 0) return true;
+  return false;
 }
 
 void CMatrixView::OnCloseFiles() {
@@ -1052,9 +1070,18 @@ QString CMatrixView::ChooseMatrixFile() {
   QStringList filters;
   for (int k = 0; k + 1 < parts.size(); k += 2) {
     const QString f = parts[k].trimmed();
+    if (parts[k + 1].trimmed() == "*.*") continue;  // all files stay last
     if (parts[k + 1].compare(last, Qt::CaseInsensitive) == 0) filters.prepend(f);
     else filters.append(f);
   }
+  // The other documents the program opens follow the spectra.
+  if (kvgui::Application* app = kvgui::Application::instance())
+    for (std::size_t i = 0; i < app->templateCount(); ++i) {
+      const QString f = QCoreApplication::translate("kolvar", app->docTemplate(i)->fileDialogFilter().toUtf8().constData());
+      if (!f.isEmpty() && !filters.contains(f)) filters << f;
+    }
+  for (int k = 0; k + 1 < parts.size(); k += 2)
+    if (parts[k + 1].trimmed() == "*.*") filters << parts[k].trimmed();
   const QString folder =
       GetDocument().m_fileNames.empty() ? QString() : QFileInfo(Q(GetDocument().m_fileNames[0])).absolutePath();
   return QFileDialog::getOpenFileName(this, {}, folder, filters.join(";;"));

@@ -159,6 +159,8 @@ class CMatrixView : public CMyPlotView {
 
   // Dialog hooks.
   virtual QString ChooseMatrixFile();
+  // Whether the file is of a kind the plot draws (by its extension), not another document.
+  static bool IsSpectrumFile(const QString& path);
   virtual std::optional<std::pair<int, int>> ChooseFilter();  // (filter, unit in g)
   virtual bool RunScaleX();
   virtual bool RunScaleY(std::unique_ptr<CScaleInfo>& merged);

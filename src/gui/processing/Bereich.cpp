@@ -38,7 +38,7 @@ CBereich::CBereich(CutList& ranges, const std::string& fileName, std::uint64_t f
     : DialogBase(1565, parent), m_ranges(ranges), m_file(fileName), m_first(first), m_last(last), m_rate(rate) {
   setWindowTitle("Bereiche definieren");
   m_chooseFile = [this](const QString& initial) {
-    return QFileDialog::getOpenFileName(this, QString(), initial, "Delete-Datei (*.DEL);;Alle Dateien (*.*)");
+    return QFileDialog::getOpenFileName(this, QString(), initial, kvgui::text::T("Delete-Datei (*.DEL);;Alle Dateien (*.*)"));
   };
   auto* info = new QFormLayout;
   auto* name = new QLabel(Q(fileName), this);

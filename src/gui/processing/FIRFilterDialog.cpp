@@ -31,7 +31,7 @@ FIRFilterDialog::FIRFilterDialog(FIRFilter& command, QWidget* parent)
     : DialogBase(4242, parent), m_cmd(command) {
   setWindowTitle("FIR Filtereinstellung");
   m_chooseResponse = [this] {
-    return QFileDialog::getOpenFileName(this, QString(), QString(), "Frequenzgang (*.frf);;Alle Dateien (*.*)");
+    return QFileDialog::getOpenFileName(this, QString(), QString(), kvgui::text::T("Frequenzgang (*.frf);;Alle Dateien (*.*)"));
   };
   auto* top = new QHBoxLayout;
   auto* settings = new QGroupBox("Einstellungen", this);

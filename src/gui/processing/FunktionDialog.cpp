@@ -114,7 +114,7 @@ CFunktionDialog::CFunktionDialog(CFunktion& command, QWidget* parent)
   });
   connect(m_load, &QPushButton::clicked, this, [this] {
     const QString path = QFileDialog::getOpenFileName(
-        this, QString(), Q(m_cmd.m_functionFolder), "Funktions-Datei (*.FUN *.fun);;Alle Dateien (*)",
+        this, QString(), Q(m_cmd.m_functionFolder), kvgui::text::T("Funktions-Datei (*.FUN *.fun);;Alle Dateien (*)"),
         nullptr, QFileDialog::ReadOnly);
     if (!path.isEmpty()) LoadFunctionFile(path);
   });

@@ -6,6 +6,8 @@
 #include "core/documents/KolvarDoc.h"
 #include "core/general/Abort.h"
 #include "core/processing/RpmAtMaxAmp.h"
+#include "core/project/ProjectFile.h"
+#include "gui/framework/Document.h"
 #include "gui/counting/ClassDialogs.h"
 #include "gui/counting/ReductionDialogs.h"
 #include "gui/counting/SnCurveWindow.h"
@@ -25,24 +27,33 @@ void TellStored(Page* page, const std::function<void()>& stored) {
 
 }  // namespace
 
+void MarkChangedIfFileDiffers(kvgui::Document& window, const CKolvarDoc& doc, ProjectKind kind) {
+  if (ProjectDiffersFromFile(doc, CFilename(window.pathName().toStdString()), kind)) window.setModified(true);
+}
+
 bool OpenClassLimitsDialog(CKolvarDoc& doc, bool readOnly, QWidget* parent) {
   CClassInfo dialog(doc, parent);
   dialog.readOnly = readOnly;
   return dialog.doModal() == QDialog::Accepted;
 }
 
-void OpenSnCurveWindow(CKolvarDoc& doc, const std::function<void()>& stored) {
+void OpenSnCurveWindow(CKolvarDoc& doc, const std::function<void()>& stored,
+                       const std::function<void()>& confirmed) {
   auto* window = new CClassSNWindow(doc);
   TellStored(&window->page(), stored);
+  if (confirmed) QObject::connect(window, &CClassSNWindow::valuesConfirmed, window, [confirmed] { confirmed(); });
   window->CreateAsMDIChild();
 }
 
 int RunClassificationCommand(CKolvarDoc& doc, const std::function<void()>& stored,
-                             const std::function<void(CKolvarDoc&)>& run, QWidget* parent) {
+                             const std::function<void(CKolvarDoc&)>& run, QWidget* parent,
+                             const std::function<void()>& confirmed) {
   CClass_top dialog(doc, kv::Profile::user(), parent);
   TellStored(dialog.tabs().limits, stored);
   TellStored(dialog.tabs().sn, stored);
   if (dialog.doModal() != QDialog::Accepted) return -1;
+  // Before the run: a run that stops before it saves the project leaves it counted as changed.
+  if (confirmed) confirmed();
   return RunClassification(doc, run);
 }
 

@@ -444,6 +444,12 @@ void CDataDocView::SaveAfterStore() {
   if (d && d->kind() == CDataDocument::Kind::Project && !d->pathName().isEmpty()) d->onSaveDocument(d->pathName());
 }
 
+void CDataDocView::NoteSettingsConfirmed() {
+  CDataDocument* d = dataDocument();
+  if (!d || d->kind() != CDataDocument::Kind::Project) return;
+  MarkChangedIfFileDiffers(*d, d->data(), static_cast<const CProjektDoc&>(d->data()).Kind());
+}
+
 void CDataDocView::OnClassification() {
   CDataDocument* d = dataDocument();
   if (!d || d->data().m_files.empty()) return;
@@ -456,7 +462,9 @@ void CDataDocView::OnClassification() {
           return true;
         });
       },
-      this);
+      this, [view = QPointer<CDataDocView>(this)] {
+        if (view) view->NoteSettingsConfirmed();
+      });
   if (counted < 0) return;
   CFilename name;
   // The damage file is shown unless the profile says not to ("Show"/"Fatiguefile").
@@ -474,7 +482,10 @@ void CDataDocView::RegisterCountingCommands() {
     d->updateAllViews(nullptr);
   });
   onCommand(32823, [this] {
-    if (CDataDocument* d = dataDocument()) OpenSnCurveWindow(d->data(), [this] { SaveAfterStore(); });
+    if (CDataDocument* d = dataDocument())
+      OpenSnCurveWindow(d->data(), [this] { SaveAfterStore(); }, [view = QPointer<CDataDocView>(this)] {
+        if (view) view->NoteSettingsConfirmed();
+      });
   });
   onCommand(33142, [this] { OnClassification(); });
   onCommand(32961, [this] {
@@ -653,7 +664,7 @@ QStringList CProjektView::SummaryLines() const {
 
 QList<QMenu*> CProjektView::BuildMenu(kvgui::MainWindow& main) {
   QMenu* file = main.makePopup(T("&Datei"));
-  main.addCommand(file, 32767, T("&Oeffnen..."));
+  main.addCommand(file, 32767, T("&Oeffnen..."), QKeySequence::Open);
   main.addCommand(file, 57603, T("&Speichern"));
   main.addCommand(file, 57604, T("Speichern &unter..."));
   QMenu* project = main.makePopup(T("&Projekt"));
@@ -758,7 +769,7 @@ QStringList CSingleView::HeaderLines() const {
 QList<QMenu*> CSingleView::BuildMenu(kvgui::MainWindow& main, int resource) {
   const unsigned bit = MenuBit(resource);
   QMenu* file = main.makePopup(T("&Datei"));
-  main.addCommand(file, 32767, T("&Oeffnen..."));
+  main.addCommand(file, 32767, T("&Oeffnen..."), QKeySequence::Open);
   main.addCommand(file, 57603, T("&Speichern"));
   main.addCommand(file, 57604, T("Speichern &unter..."));
   QList<QMenu*> menus{file};

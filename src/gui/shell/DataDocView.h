@@ -91,6 +91,9 @@ class CDataDocView : public CSummaryView {
   void RegisterFrequencyCommands(bool singleFile);
   // A page stored its values into the document: a project is saved at once.
   void SaveAfterStore();
+  // Settings taken into the document by a dialog's OK: a project whose file they change counts
+  // as changed, so that closing it or ending the program asks about it.
+  void NoteSettingsConfirmed();
   void OpenResults();
   kvgui::Document* OpenResult(const QString& path);
   // Sends an opened result the print request when `print` is set and printing was not stopped.

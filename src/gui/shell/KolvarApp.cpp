@@ -25,6 +25,7 @@
 #include "gui/framework/QtUserReport.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/SplashWnd1.h"
+#include "platform/OutOfMemory.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
@@ -295,7 +296,9 @@ void CKolvarApp::RegisterCommands() {
 
 kvgui::Document* CKolvarApp::OpenDocumentFile(const QString& path) {
   if (kvmixing::RefuseResultsFile(path)) return nullptr;
-  return openDocumentFile(path);
+  // A file too large for this machine's memory is said with its name; the program stays up.
+  return kv::withMemoryReported(path.toStdString(), static_cast<kvgui::Document*>(nullptr),
+                                [&] { return openDocumentFile(path); });
 }
 
 void CKolvarApp::OnFileOpen() {

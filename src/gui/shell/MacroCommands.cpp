@@ -54,6 +54,9 @@ void RunMacroEditorCommand(QWidget* parent, const CKolvarDoc* project) {
   kvgui::CGuiMacroHost host(parent);
   PrepareMacroHost(host, parent);
   kvgui::CMacroEdit editor(host, parent);
-  if (project) editor.SuggestedFileName = kvgui::ProjectMacroFileName(*project);
+  // The project's macro file, as the player's "Makros bearbeiten" hands it in: the editor opens
+  // it when it exists, so that a save keeps the macros in it; a project without one starts a
+  // new file that is saved under that name.
+  if (project) editor.FileName = kvgui::ProjectMacroFileName(*project);
   editor.exec();
 }

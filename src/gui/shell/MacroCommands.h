@@ -1,7 +1,7 @@
 #pragma once
 // The project view's macro commands: 33176 "Makro ausführen" (the player, then the chosen macro
-// under a progress window with Cancel) and 33177 "Makroeditor" (the editor on a new file, whose
-// file dialogs offer the project's macro file when a project is given).
+// under a progress window with Cancel) and 33177 "Makroeditor" (the editor on the project's macro
+// file when a project is given, as the player's "Makros bearbeiten"; otherwise on a new file).
 class CKolvarDoc;
 class QWidget;
 

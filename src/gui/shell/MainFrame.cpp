@@ -785,8 +785,13 @@ void CMainFrame::OnHelp(QWidget* context) {
     if (!context) context = QApplication::activeModalWidget();
     if (!context) context = QApplication::focusWidget();
     if (!context && mdiArea()->activeSubWindow()) context = mdiArea()->activeSubWindow()->widget();
-    const QString page = HelpPageFor(help.absoluteFilePath(), HelpTopicOf(context),
-                                     m_theApp->Language().satelliteLoaded());
+    QString topic = HelpTopicOf(context);
+    // A window that takes no focus itself (the chart) leaves the focus where it was, in a pane
+    // or nowhere: its page is that of the active document window.
+    if (topic.isEmpty() && !QApplication::activeModalWidget())
+      if (auto* frame = qobject_cast<kvgui::ChildFrame*>(mdiArea()->activeSubWindow()))
+        topic = HelpTopicOf(frame->view());
+    const QString page = HelpPageFor(help.absoluteFilePath(), topic, m_theApp->Language().satelliteLoaded());
     // A new viewer each time; the frame remembers the last one until it closes. Over a modal
     // dialog it belongs to the dialog, so that it can be used while the dialog is open.
     auto* viewer = new CBrowser_ControlDlg(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this);

@@ -174,7 +174,7 @@ void CProFrqView::OnStartProcessing() {
 
 QList<QMenu*> CProFrqView::BuildMenu(kvgui::MainWindow& main) {
   QMenu* file = main.makePopup(T("&Datei"));
-  main.addCommand(file, 32767, T("&Oeffnen..."));
+  main.addCommand(file, 32767, T("&Oeffnen..."), QKeySequence::Open);
   main.addCommand(file, 57603, T("&Speichern"));
   main.addCommand(file, 57607, T("&Drucken..."));
   main.addCommand(file, 57609, T("Seitenansicht"));

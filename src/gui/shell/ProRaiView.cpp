@@ -123,9 +123,14 @@ CProRaiView::CProRaiView(kvgui::Document* doc) : CSummaryView(doc, 10) {
   });
   onCommand(32823, [this] {
     if (CProRaiDocument* d = projectDocument())
-      OpenSnCurveWindow(d->data(), [this] {
-        if (CProRaiDocument* p = projectDocument(); p && !p->pathName().isEmpty()) p->onSaveDocument(p->pathName());
-      });
+      OpenSnCurveWindow(
+          d->data(),
+          [this] {
+            if (CProRaiDocument* p = projectDocument(); p && !p->pathName().isEmpty()) p->onSaveDocument(p->pathName());
+          },
+          [doc = QPointer<CProRaiDocument>(d)] {
+            if (doc) MarkChangedIfFileDiffers(*doc, doc->data(), ProjectKind::CountingResults);
+          });
   });
   // The project's results in a one-dimensional counting plot, stepped file by file.
   onCommand(32944, [this] {
@@ -251,7 +256,7 @@ void CProRaiView::OnPrintPreview() {
 
 QList<QMenu*> CProRaiView::BuildMenu(kvgui::MainWindow& main) {
   QMenu* file = main.makePopup(T("&Datei"));
-  main.addCommand(file, 32767, T("&Oeffnen..."));
+  main.addCommand(file, 32767, T("&Oeffnen..."), QKeySequence::Open);
   QMenu* project = main.makePopup(T("&Projekt"));
   for (const CMenuCommand& c : kProjectCommands) {
     if (!c.text) continue;

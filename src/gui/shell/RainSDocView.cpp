@@ -137,7 +137,7 @@ void CRainSView::OnStartDataProcessing() {
 
 QList<QMenu*> CRainSView::BuildMenu(kvgui::MainWindow& main) {
   QMenu* file = main.makePopup(T("&Datei"));
-  main.addCommand(file, 32767, T("&Oeffnen..."));
+  main.addCommand(file, 32767, T("&Oeffnen..."), QKeySequence::Open);
   main.addCommand(file, 57603, T("&Speichern"), QKeySequence(Qt::CTRL | Qt::Key_S));
   main.addCommand(file, 57604, T("Speichern &unter..."));
   QMenu* counting = main.makePopup(T("&Klassierung"));

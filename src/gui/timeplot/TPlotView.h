@@ -261,7 +261,9 @@ class CTPlotView : public CMyPlotView {
   // of the calibration dialog.
   void OnCalibrationProtocol();
   // One page of the series: table row `row`, titled after `titleSource`.
-  void ShowAutoPlotPage(int row, const std::string& titleSource);
+  // Every page alike: the recording over its whole range (its project entry's samples, or the
+  // whole file without one) and its title or file name as subtitle.
+  void ShowAutoPlotPage(int row, const std::string& titleSource, const CInputfileinfo* entry);
   // The calibration sheet: the page saved as a picture, the template's keys filled from the
   // curves (the first curve's channel is the reference of the others), the picture at
   // "#+plot+#", saved beside the template as "<template>_<first channel>.docx". The texts are

@@ -14,9 +14,11 @@
 
 #include "core/dataio/Inputfile.h"
 #include "gui/filetools/GpsDialogs.h"
+#include "gui/framework/QtText.h"
 #include "core/timeplot/TPlotOutputs.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/ParameterDialogs.h"
+#include "platform/TempFolder.h"
 #include "platform/UserReport.h"
 
 namespace kvgui {
@@ -24,17 +26,19 @@ namespace kvgui {
 namespace {
 
 // The folder of this run's placemark file. The viewer it is handed to reads it while the
-// program runs; it goes, with the file, when the program ends, so no run leaves one behind.
+// program runs; it goes, with the file, when the program ends, so no run leaves one behind. It
+// is made on first use under a name nobody could have prepared: a name made of the process id
+// alone was one another user could take first, as a folder of theirs or a link, and the
+// placemark went where they chose. Empty when no folder can be made.
 const std::filesystem::path& GpsPlacemarkFolder() {
   struct Folder {
-    std::filesystem::path path;
+    std::filesystem::path path = kv::makePrivateTempFolder("kolvar-gps-");
     ~Folder() {
       std::error_code ec;
-      std::filesystem::remove_all(path, ec);
+      if (!path.empty()) std::filesystem::remove_all(path, ec);
     }
   };
-  static const Folder folder{std::filesystem::temp_directory_path() /
-                             ("kolvar-gps-" + std::to_string(QCoreApplication::applicationPid()))};
+  static const Folder folder;
   return folder.path;
 }
 
@@ -67,7 +71,7 @@ void CTPlotView::OnSaveApproximation() {
   if (!path) return;
   std::ofstream out(*path, std::ios::binary | std::ios::trunc);
   if (!out) {
-    Message(*path + "\n konnte nicht geöffnet werden!!", "WARNING", static_cast<int>(kv::MsgIcon::Warning));
+    Message(kvgui::text::T("%1\n konnte nicht geöffnet werden!!").arg(QString::fromStdString(*path)).toStdString(), "WARNING", static_cast<int>(kv::MsgIcon::Warning));
     return;
   }
   out << ApproximationTable(doc);
@@ -112,8 +116,7 @@ void CTPlotView::WriteGpsPlacemark(QPoint at) {
   if (m_bGpsArmed && AskGpsChannels(*f)) m_bGpsArmed = false;
   // One placemark file per run of the program, in its own temporary folder.
   const std::filesystem::path& folder = GpsPlacemarkFolder();
-  std::error_code made;
-  std::filesystem::create_directories(folder, made);
+  if (folder.empty()) return;
   m_gpsPlacemarkPath = (folder / "GPS_Placemark.kml").string();
   std::vector<double> values(static_cast<std::size_t>(n), 0.0);
   f->AllocateBuffers(nullptr, 0, 0);

@@ -26,7 +26,7 @@ bool CTPlotView::OutputAutoPlotPage() {
   return PrintPlot(printer);
 }
 
-void CTPlotView::ShowAutoPlotPage(int row, const std::string& titleSource) {
+void CTPlotView::ShowAutoPlotPage(int row, const std::string& titleSource, const CInputfileinfo* entry) {
   CTPlotDoc& doc = GetDocument();
   const CTPlotDoc::AutoPlotTable& t = doc.m_autoPlot;
   const std::vector<int>& channels = t.rows.at(static_cast<std::size_t>(row));
@@ -35,8 +35,16 @@ void CTPlotView::ShowAutoPlotPage(int row, const std::string& titleSource) {
   for (std::uint32_t curve : AutoPlotPageCurves(channels, t.perPlot, doc.GetOpenFileCount())) doc.m_curves.push_back(curve);
   SetAutoPlotScales(doc.m_scaleInfos, channels, t.perPlot, t.scaleMin, t.scaleMax);
   if (Document* d = document()) d->setTitle(QString::fromStdString(AutoPlotPageTitle(titleSource)));
+  // The subtitle names the recording, as on the first page: never the folder it lies in.
+  const std::string file = doc.m_fileNames.empty() ? titleSource : doc.m_fileNames.front();
+  doc.m_header3 = AutoPlotPageSubtitle(entry ? entry->Description : std::string(),
+                                       entry ? std::string(entry->FileName) : file);
+  if (doc.m_texts.size() > 3 && doc.m_texts[3]) doc.m_texts[3]->m_text = doc.m_header3;
   doc.DeleteContents();
-  doc.LoadChannels(doc.m_startTime, doc.m_endTime, 0.0);
+  // A zoom of the first recording is the person's view of it, not the report's: every page
+  // shows its recording whole.
+  if (entry && entry->EndSample > entry->StartSample) doc.LoadChannelsByIndex(entry->StartSample, entry->EndSample, 0.0);
+  else doc.LoadChannelsByIndex(0, 0, 0.0);
   redrawAll();
 }
 
@@ -113,6 +121,22 @@ void CTPlotView::RunAutoPlot() {
     std::filesystem::remove(copy, ec);
     return false;
   };
+  // What the plot shows before the series comes back after it: its range (zoom), titles.
+  const std::string shownFile = doc.m_fileNames.front();
+  const double shownFrom = doc.m_startTime, shownTo = doc.m_endTime;
+  const std::string shownHeader = doc.m_header3;
+  const std::string shownSubtitle = doc.m_texts.size() > 3 && doc.m_texts[3] ? doc.m_texts[3]->m_text : std::string();
+  const QString shownTitle = document() ? document()->title() : QString();
+  // Also a series that ends early (its report could not be started) gives the plot back.
+  auto restoreShown = [&] {
+    if (doc.m_fileNames.empty() || doc.m_fileNames.front() != shownFile) return;
+    doc.m_header3 = shownHeader;
+    if (doc.m_texts.size() > 3 && doc.m_texts[3]) doc.m_texts[3]->m_text = shownSubtitle;
+    if (Document* d = document()) d->setTitle(shownTitle);
+    doc.DeleteContents();
+    doc.LoadChannels(shownFrom, shownTo, 0.0);
+    redrawAll();
+  };
   if (oneReport && !openCopy(1, s.rows * passes)) return;
   for (const AutoPlotStep& step : AutoPlotSchedule(s)) {
     switch (step.kind) {
@@ -122,7 +146,10 @@ void CTPlotView::RunAutoPlot() {
           const CInputfileinfo& e = (*project)[static_cast<std::size_t>(step.pass)];
           source = std::string(e.Directory) + std::string(e.FileName);
         }
-        ShowAutoPlotPage(step.row, source);
+        const int shown = doc.m_indexInGroup - 1;
+        const CInputfileinfo* entry =
+            project && shown >= 0 && shown < entries ? &(*project)[static_cast<std::size_t>(shown)] : nullptr;
+        ShowAutoPlotPage(step.row, source, entry);
         // A page that could not be written has been reported; the series goes on.
         OutputAutoPlotPage();
         break;
@@ -131,12 +158,16 @@ void CTPlotView::RunAutoPlot() {
       // A report copy per pass (or row): the template copied over an older copy, repeated
       // for the pages it takes; the picture output fills it page by page.
       case AutoPlotStep::OpenReport:
-        if (!openCopy(step.copy, t.perFileOrder ? s.rows : passes)) return;
+        if (!openCopy(step.copy, t.perFileOrder ? s.rows : passes)) {
+          restoreShown();
+          return;
+        }
         break;
       case AutoPlotStep::CloseReport: CloseSeriesReport(); break;
     }
   }
   if (oneReport || s.severalReports) CloseSeriesReport();
+  restoreShown();
 }
 
 bool CTPlotView::WriteWordReport(const std::string& templatePath, const std::string& loadCell,

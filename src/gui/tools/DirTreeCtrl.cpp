@@ -85,6 +85,11 @@ bool IsPlaceholder(const QString& t) {
 CDirTreeCtrl::CDirTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
   setHeaderHidden(true);
   setColumnCount(1);
+  // A name is shown whole: the column is as wide as the longest shown name and the pane scrolls
+  // sideways, instead of cutting the names of deep folders short.
+  header()->setStretchLastSection(false);
+  header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  setTextElideMode(Qt::ElideNone);
   setRootIsDecorated(true);
   setEditTriggers(QAbstractItemView::NoEditTriggers);  // labels are never edited
   setDragEnabled(true);

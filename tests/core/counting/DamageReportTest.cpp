@@ -154,7 +154,7 @@ TEST(ChannelDamageReport, TwoChannelsTwoFilesGiveTheWholeReportAndTable) {
       B + std::string(76, '-'),
       B + "all    100.00     2000000    5.00   9.00   0.00    0.00   ",
       "",
-      B + std::string(27, ' ') + "absolut damage value for channel",
+      B + std::string(27, ' ') + "absolute damage value for channel",
       B + "File           Time     1         3         ",
       B + std::string(79, '-'),
       "   A.RMS       100.0s 0.0015    0.0       ",
@@ -210,7 +210,7 @@ TEST(ChannelDamageReport, RelativeTimeBaseAndZeroCases) {
   const std::vector<Case> cases = {
       // Relative to file A: A's own line is 1 where its damage is not 0, "-" where it is.
       {"relative", 0x02, 1, 0.0, {{2e-3, 0.0}, {1e-3, 4e-4}},
-       {"   " + std::string(27, ' ') + "relativ damage value for channel",
+       {"   " + std::string(27, ' ') + "relative damage value for channel",
         "   A.RMS       100.0s 1         -         ", "   B.RMS       400.0s 0.5       -         ",
         "   Ref. file : A.RMS"},
        {"SUM     "}},

@@ -117,8 +117,8 @@ TEST_F(Conversions, TextConversionOptions) {
   EXPECT_EQ(out.values[0].size(), ftest::rpcLength(3000));
   EXPECT_NEAR(out.values[1][2999], 8997.0, 0.2);
 
-  // Keys in any case, with or without a dash; an odd count leaves the last key without value.
-  EXPECT_EQ(OnTextConversion(path("run.txt") + " -FIRST 0 -format .drv -Freq 512 -half"), 0);
+  // Keys in any case, with or without a dash.
+  EXPECT_EQ(OnTextConversion(path("run.txt") + " -FIRST 0 -format .drv -Freq 512 -half 0"), 0);
   out = ftest::readSeries(path("run.drv"));
   EXPECT_EQ(out.channels, 2);
   EXPECT_DOUBLE_EQ(out.rate, 512.0);

@@ -1,8 +1,10 @@
 #pragma once
 // What the monitor's tests (core and window) drop into their folders: rig files made byte by
 // byte from the public RPC III layout, and a one-channel counting project over a folder.
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,9 +13,34 @@
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/RPCFile.h"
 #include "core/dataio/rpc/RpcBytes.h"
+#include "core/flextest/FlexMonitor.h"
 #include "core/project/ProjektDoc.h"
 
 namespace flextest {
+
+// Timer 1 as the window's event loop runs it: Timer(ms) (re)starts it, 0 stops it; the test's
+// own thread is the interface thread and calls OnTimer when Due says so.
+struct TimerLoopHost : flex::CFlexMonitorHost {
+  using Clock = std::chrono::steady_clock;
+  std::mutex lock;
+  int armed = 0;
+  Clock::time_point due;
+  void Timer(int ms) override {
+    std::lock_guard<std::mutex> g(lock);
+    armed = ms;
+    due = Clock::now() + std::chrono::milliseconds(ms);
+  }
+  bool Due() {
+    std::lock_guard<std::mutex> g(lock);
+    if (armed <= 0 || Clock::now() < due) return false;
+    due = Clock::now() + std::chrono::milliseconds(armed);
+    return true;
+  }
+  int Armed() {
+    std::lock_guard<std::mutex> g(lock);
+    return armed;
+  }
+};
 
 // One channel, 256 points per frame, `frames` as the FRAMES value, `written` frames of data
 // (12 frames are 7,680 bytes) at 100 samples per second; `amplitude` in counts.

@@ -40,28 +40,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kTickMs = 15;
 
-// Timer 1 as the window's event loop runs it: Timer(ms) (re)starts it, 0 stops it; the test's
-// own thread is the interface thread and calls OnTimer when it is due.
-struct LoopHost : CFlexMonitorHost {
-  std::mutex lock;
-  int armed = 0;
-  Clock::time_point due;
+struct LoopHost : flextest::TimerLoopHost {
   std::vector<std::string> messages;
-  void Timer(int ms) override {
-    std::lock_guard<std::mutex> g(lock);
-    armed = ms;
-    due = Clock::now() + std::chrono::milliseconds(ms);
-  }
-  bool Due() {
-    std::lock_guard<std::mutex> g(lock);
-    if (armed <= 0 || Clock::now() < due) return false;
-    due = Clock::now() + std::chrono::milliseconds(armed);
-    return true;
-  }
-  int Armed() {
-    std::lock_guard<std::mutex> g(lock);
-    return armed;
-  }
   void Message(const std::string& text, const std::string&) override {
     std::lock_guard<std::mutex> g(lock);
     messages.push_back(text);
@@ -184,6 +164,8 @@ class LongRun : public ::testing::Test {
   void Prepare(CProjektDoc& doc, const fs::path& trend) {
     kvtest::writeBytes(trend, "Rig\nSTATISTISCHE WERTE\n-\n-\n");
     kv::ScriptedUserReport report;
+    // An earlier test's outputs in the folder: the person agrees to their removal.
+    report.queueAnswer(kv::MsgAnswer::Yes);
     mon->SetTickInterval(kTickMs);
     mon->m_bReportMissingFlex = false;
     mon->m_bReadTrendOnLoad = false;
@@ -197,14 +179,27 @@ class LongRun : public ::testing::Test {
 
   // Pass q of the rig: its trend entry, then its files; back once the monitor copied them
   // (or, for a file that cannot be read, gave its copy up).
+  // With `tickBetween` the monitor ticks a few times after the trend entry and after each
+  // file's copy but the last, as a rig that enters its pass as it begins it and writes its files
+  // one after the other: no pass may be evaluated before all its files came.
   void RigPass(const CProjektDoc& doc, const fs::path& folder, const fs::path& trend, int test, int q,
-               int unreadableFile = -1) {
+               int unreadableFile = -1, bool tickBetween = false) {
     std::ofstream(trend, std::ios::app) << q << "\n";
     const std::string give = "Could not open file " + (folder / "B.RSP").string();
     const std::size_t gaveUp = unreadableFile >= 0 ? kv::split(Log(), '\n').size() : 0;
-    for (std::size_t f = 0; f < doc.m_files.size(); ++f)
-      kvtest::writeBytes(folder / NamePart(doc.m_files[f].FileName),
-                         static_cast<int>(f) == unreadableFile ? std::string(7680, 'x') : PassBytes(test, q, static_cast<int>(f)));
+    const int before = mon->m_LastDamagePass;
+    for (std::size_t f = 0; f < doc.m_files.size(); ++f) {
+      if (tickBetween) {
+        Pump([] { return false; }, 8 * kTickMs);
+        EXPECT_EQ(mon->m_LastDamagePass, before) << "pass " << q << " evaluated before its files came\n" << Log();
+      }
+      const std::string name = NamePart(doc.m_files[f].FileName);
+      kvtest::writeBytes(folder / name, static_cast<int>(f) == unreadableFile ? std::string(7680, 'x')
+                                                                              : PassBytes(test, q, static_cast<int>(f)));
+      if (tickBetween && f + 1 < doc.m_files.size())
+        ASSERT_TRUE(Pump([&] { return fs::exists(folder / PassFileName(name, q)) && mon->m_CopyFlag[f] == 0; }))
+            << "pass " << q << "\n" << Log();
+    }
     ASSERT_TRUE(Pump([&] {
       for (std::size_t f = 0; f < doc.m_files.size(); ++f) {
         if (static_cast<int>(f) == unreadableFile) continue;
@@ -242,6 +237,7 @@ class LongRun : public ::testing::Test {
       EXPECT_EQ(it->second, DirectDamage(doc, dir / "direct", test, q)) << "pass " << q;
     }
     // The damage file is the last pass's.
+    if (expected.empty()) return;
     const std::string fat = kvtest::readBytes(folder / "TEST.FAT");
     EXPECT_NE(fat.find(kv::format("Status:        %d Passes von 1000", expected.back())), std::string::npos);
   }
@@ -329,6 +325,55 @@ TEST_F(LongRun, HundredsOfPassesWithRestartsCrashesANewTestAndAnUnreadablePass) 
   EXPECT_TRUE(Pump([&] { return mon->CopyThreadCount() == 0; }, 2000)) << mon->CopyThreadCount();
   EXPECT_TRUE(Pump([&] { return threadsOfProcess() <= threadsEarly; }, 3000)) << threadsOfProcess() << " " << threadsEarly;
   EXPECT_LT(Clock::now() - started, std::chrono::seconds(45));
+  EndProgram(false);
+}
+
+// Two tests one after the other in one folder over the same files, each with a restart and a
+// forced pass on a booked pass, the rig ticking between its trend entries and its files: the
+// second test's "Flexdatei erstellen" takes the first test's pass copies away, so each test's
+// table holds its own passes only, each once, with the damage of its own bytes.
+TEST_F(LongRun, TwoTestsInOneFolderEachBookOnlyTheirOwnPasses) {
+  const fs::path folder = dir / "rig";
+  const fs::path trend = folder / "trend.DAT";
+  for (int test = 1; test <= 2; ++test) {
+    CProjektDoc doc;
+    flextest::MakeProject(doc, folder, {"A.RSP", "B.RSP"});
+    if (!mon) mon = std::make_unique<CFlexMonitor>(&host);
+    Prepare(doc, trend);
+    if (test == 2) {
+      // Nothing of the first test's passes is left where the monitor looks for copies.
+      for (const auto& e : fs::directory_iterator(folder))
+        EXPECT_FALSE(IsPassFileOf("A.RSP", e.path().filename().string()) ||
+                     IsPassFileOf("B.RSP", e.path().filename().string()))
+            << e.path();
+      EXPECT_TRUE(ReadTable(folder / "TEST.STR").passes.empty());
+    }
+    Monitor(doc);
+    const int passes = test == 1 ? 14 : 13, restart = test == 1 ? 7 : 5;
+    std::vector<int> expected;
+    for (int q = 1; q <= passes; ++q) {
+      RigPass(doc, folder, trend, test, q, -1, true);
+      expected.push_back(q);
+      ASSERT_TRUE(Pump([&] { return mon->m_LastDamagePass == q && !mon->PassRunning(); })) << Log();
+      if (q == restart) {
+        // Closed and started again: it resumes where it was.
+        EndProgram(false);
+        StartProgram(doc);
+        EXPECT_EQ(mon->m_LastDamagePass, q);
+      }
+    }
+    // "Schädigungsrechnung durchführen" on the booked last pass: the rig's files are pass
+    // `passes`'s bytes, and the pass keeps one row.
+    mon->RunDamagePassNow();
+    ASSERT_TRUE(Pump([&] { return !mon->PassRunning() && mon->m_bBusy == false; })) << Log();
+    ASSERT_TRUE(Pump([&] { return ReadTable(folder / "TEST.STR").passes.size() == expected.size(); }, 1000));
+    CheckTable(doc, folder, test, expected);
+    // A pass after the forced one is booked as usual.
+    RigPass(doc, folder, trend, test, passes + 1, -1, true);
+    expected.push_back(passes + 1);
+    ASSERT_TRUE(Pump([&] { return mon->m_LastDamagePass == passes + 1 && !mon->PassRunning(); })) << Log();
+    CheckTable(doc, folder, test, expected);
+  }
   EndProgram(false);
 }
 

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -220,13 +222,14 @@ TEST(SimulationOfTheMonitor, TheButtonTogglesAndAClosingMonitorEndsTheSimulation
     CFlexMonitor mon(&host);
     mon.m_bReportMissingFlex = false;
     mon.StartMonitoring(doc, false);
-    mon.Simulation().SetTiming(fast(10, 600000));
+    mon.Simulation().SetTiming(fast(10, 300));
     mon.OnStartSimulation();
     EXPECT_TRUE(mon.Simulation().Wanted());
     ASSERT_TRUE(waitFor([&] { return host.simulationTexts > 0; }));
-    mon.OnStartSimulation();  // the second press stops it
+    mon.OnStartSimulation();  // the second press stops it after its pass
     EXPECT_FALSE(mon.Simulation().Wanted());
     ASSERT_TRUE(waitFor([&] { return !mon.Simulation().Running(); }));
+    mon.Simulation().SetTiming(fast(10, 600000));
     mon.OnStartSimulation();  // and a third starts it again, held in the first file
     ASSERT_TRUE(waitFor([&] { return mon.Simulation().Running(); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -273,6 +276,118 @@ TEST(SimulationOfTheMonitor, ASimulatedRunIsCopiedAndEvaluated) {
   EXPECT_TRUE(fs::exists(dir / ("B" + FormatPassSuffix(pass) + ".RSP")));
   EXPECT_TRUE(fs::exists(dir / "TEST.FAT"));
   EXPECT_TRUE(fs::exists(dir / "TEST_rel.RMS"));
+}
+
+// The simulated rig stopped by the person in the middle of a pass, then started again: the
+// pass being written is completed before the thread ends, so the monitor copies and evaluates
+// it (nothing waits for the rest of a file), the status table has one row per completed pass,
+// and the monitor goes on with the passes of the next start. "Stoppe Überwachung" stops the
+// simulation too.
+struct TickingHost : flextest::TimerLoopHost {
+  std::string writing;
+  std::vector<SimulationState> states;
+  void SimulationFile(const std::string& text) override {
+    std::lock_guard<std::mutex> g(lock);
+    writing = text;
+  }
+  std::string Writing() {
+    std::lock_guard<std::mutex> g(lock);
+    return writing;
+  }
+  void SimulationChanged(SimulationState s) override {
+    std::lock_guard<std::mutex> g(lock);
+    states.push_back(s);
+  }
+  SimulationState State() {
+    std::lock_guard<std::mutex> g(lock);
+    return states.empty() ? SimulationState::Idle : states.back();
+  }
+};
+
+int tableRows(const fs::path& table, std::vector<int>* passes = nullptr) {
+  std::ifstream in(table);
+  std::string line;
+  int rows = 0;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    const std::size_t a = line.find('\t'), b = a == std::string::npos ? a : line.find('\t', a + 1);
+    if (b == std::string::npos) continue;
+    const std::string field = line.substr(b + 1, line.find('\t', b + 1) - b - 1);
+    ++rows;
+    // The first pass of a table without reference rows becomes its reference row.
+    if (passes && field.find("REF") == std::string::npos) passes->push_back(std::atoi(field.c_str()));
+  }
+  return rows;
+}
+
+TEST(SimulationOfTheMonitor, StoppedDuringAPassTheSimulationFinishesItAndTheMonitorGoesOn) {
+  kvtest::TempDir dir;
+  CProjektDoc doc;
+  flextest::MakeProject(doc, dir.path(), {"A.RSP", "B.RSP"});
+  kvtest::writeBytes(dir / "A.RSP", flextest::RigBytes("12", 12, 0));
+  kvtest::writeBytes(dir / "B.RSP", flextest::RigBytes("12", 12, 1));
+  kvtest::writeBytes(dir / "trend.DAT", "Rig\nSTATISTISCHE WERTE\n-\n-\n");
+  FlexSettings s;
+  s.trendFile = (dir / "trend.DAT").string();
+  ASSERT_TRUE(WriteFlexFile(dir / "TEST.FLEX", dir.path().string() + "/", s, {}));
+  TickingHost host;
+  CFlexMonitor mon(&host);
+  mon.m_bReportMissingFlex = false;
+  mon.SetTickInterval(20);
+  mon.SetWatchMode(kv::DirectoryWatch::Mode::ScanOnly, 50);
+  mon.StartMonitoring(doc, false);
+  mon.ToggleMonitoring();
+  mon.Simulation().SetTiming(fast(400, 150));
+  auto pump = [&](const std::function<bool()>& what, int ms) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < end && !what()) {
+      if (host.Due()) mon.OnTimer();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return what();
+  };
+  auto passesOfTrend = [&] {
+    std::ifstream in(dir / "trend.DAT");
+    std::istream& is = in;
+    return CountTrendPasses(is).passes;
+  };
+  const std::string log = mon.Log().Path();
+
+  mon.OnStartSimulation();
+  EXPECT_EQ(host.State(), SimulationState::Running);
+  // The second pass is being written, its second file half way: the person presses again.
+  ASSERT_TRUE(pump([&] { return mon.Simulation().PassesWritten() == 1 && host.Writing() == "B.RSP"; }, 20000))
+      << kvtest::readBytes(log);
+  mon.OnStartSimulation();
+  EXPECT_FALSE(mon.Simulation().Wanted());
+  EXPECT_TRUE(mon.Simulation().Running()) << "the pass being written is finished";
+  EXPECT_EQ(host.State(), SimulationState::Finishing);
+  mon.OnStartSimulation();  // a third press while it finishes changes nothing
+  EXPECT_TRUE(mon.Simulation().Finishing());
+  ASSERT_TRUE(pump([&] { return !mon.Simulation().Running(); }, 20000));
+  EXPECT_EQ(host.State(), SimulationState::Idle);
+  EXPECT_EQ(mon.Simulation().PassesWritten(), 2);
+  EXPECT_EQ(passesOfTrend(), 2);
+  // Every pass the trend counts is copied and evaluated; no copy is left waiting.
+  ASSERT_TRUE(pump([&] { return mon.m_LastDamagePass == 2 && !mon.PassRunning(); }, 20000)) << kvtest::readBytes(log);
+  EXPECT_TRUE(pump([&] { return mon.m_CopyFlag[0] == 0 && mon.m_CopyFlag[1] == 0; }, 3000)) << kvtest::readBytes(log);
+  std::vector<int> passes;
+  EXPECT_EQ(tableRows(dir / "TEST.STR", &passes), 2);
+  EXPECT_EQ(passes, std::vector<int>{2});
+
+  // Started again, the monitor goes on with the next passes; "Stoppe Überwachung" stops the
+  // simulation after its pass as well.
+  mon.OnStartSimulation();
+  ASSERT_TRUE(pump([&] { return mon.m_LastDamagePass >= 3 && host.Writing() == "B.RSP"; }, 20000)) << kvtest::readBytes(log);
+  mon.ToggleMonitoring();
+  EXPECT_FALSE(mon.Simulation().Wanted());
+  ASSERT_TRUE(pump([&] { return !mon.Simulation().Running(); }, 20000));
+  // The trend counts the passes written, each with all its files.
+  EXPECT_EQ(passesOfTrend(), 2 + mon.Simulation().PassesWritten());
+  passes.clear();
+  EXPECT_EQ(tableRows(dir / "TEST.STR", &passes), mon.m_LastDamagePass);
+  for (int q = 2; q <= mon.m_LastDamagePass; ++q) EXPECT_EQ(std::count(passes.begin(), passes.end(), q), 1) << q;
+  mon.StopThreads();
 }
 
 }  // namespace

@@ -196,4 +196,39 @@ TEST_F(ConfigXml, ScaleRecordsRoundTripAndFindTypesIgnoringCase) {
   EXPECT_DOUBLE_EQ(a.full.max, 99);
 }
 
+// A file read and written again (as the solver adapters put their names into a configuration)
+// keeps a declaration other readers take: its version first, then the encoding and standalone,
+// whatever order the file had them in.
+TEST_F(ConfigXml, AFileReadAndWrittenAgainKeepsItsDeclarationReadable) {
+  const struct {
+    const char* declaration;
+    const char* written;
+  } cases[] = {
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"},
+      {"<?xml encoding=\"UTF-8\" version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
+      {"<?xml version=\"1.0\"?>", "<?xml version=\"1.0\"?>"},
+  };
+  for (const auto& c : cases) {
+    const auto file = dir / "again.xml";
+    kvtest::writeBytes(file, std::string(c.declaration) +
+                                 "\r\n<?application name=\"KOLVAR-Lab\" version=\"x\"?>\r\n"
+                                 "<KOLVAR-Lab><Filenames><ModelFile>Modell.xml</ModelFile></Filenames></KOLVAR-Lab>");
+    kv::ScriptedUserReport report;
+    CXXMLFile doc;
+    ASSERT_TRUE(LoadConfigXml(&doc, file.string(), &report)) << c.declaration;
+    ASSERT_TRUE(CheckConfigXmlHeader(&doc, "Filenames", &report)) << c.declaration;
+    doc.SetValue("KOLVAR-Lab\\Filenames", "DRVSpectrumFile", "Demo.sdd");
+    ASSERT_TRUE(SaveConfigXml(&doc, file.string(), &report)) << c.declaration;
+    const std::string bytes = kvtest::readBytes(file);
+    EXPECT_EQ(bytes.substr(0, bytes.find("\r\n")), c.written) << c.declaration;
+    const auto py = kvtest::runPython(
+        "import sys, xml.etree.ElementTree as E\nprint(E.parse(sys.argv[1]).find('Filenames/DRVSpectrumFile').text)",
+        {file.string()});
+    EXPECT_EQ(py.status, 0) << c.declaration;
+    EXPECT_EQ(py.out, "Demo.sdd\n") << c.declaration;
+  }
+}
+
 }  // namespace

@@ -5,12 +5,15 @@
 // the plant's own, the desired response, the iteration.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +31,7 @@
 #include "core/iteration/RemoteHost.h"
 #include "core/iteration/SimulateRun.h"
 #include "platform/Clock.h"
+#include "platform/Format.h"
 #include "platform/Text.h"
 #include "support/TempDir.h"
 
@@ -39,15 +43,32 @@ namespace fs = std::filesystem;
 
 enum class Solver { MotionSolve, Simpack, Adams };
 
+// How the drive reaches an ADAMS model: its spline data, an RPC III copy its splines name, or a
+// text file that the model names.
+enum class Feed { Splines, Rpc, Ascii };
+
 struct Row {
   Solver solver;
   int kind;  // 0 all drives in one run, 1 one run per drive
   bool remote;
+  int version = 9;  // SIMPACK: 8 tells its end by removing its marker, 9 by its log
+  Feed feed = Feed::Splines;
 };
 
 inline std::string rowName(const Row& r) {
-  const char* s = r.solver == Solver::MotionSolve ? "MotionSolve" : r.solver == Solver::Simpack ? "Simpack" : "Adams";
-  return std::string(s) + (r.kind == 1 ? "Sequential" : "Simultaneous") + (r.remote ? "Remote" : "Local");
+  std::string s = r.solver == Solver::MotionSolve ? "MotionSolve" : r.solver == Solver::Simpack ? "Simpack" : "Adams";
+  if (r.solver == Solver::Simpack && r.version == 8) s += "8";
+  if (r.feed == Feed::Rpc) s += "Rpc";
+  if (r.feed == Feed::Ascii) s += "Ascii";
+  return s + (r.kind == 1 ? "Sequential" : "Simultaneous") + (r.remote ? "Remote" : "Local");
+}
+
+// A fresh folder below `parent`: the rows of one test program share the sshd's folder, and a
+// row's files must not meet those an earlier test of the same row left there.
+inline fs::path freshFolderIn(const fs::path& parent, const std::string& stem) {
+  std::string name = (parent / (stem + "-XXXXXX")).string();
+  if (!::mkdtemp(name.data())) throw std::runtime_error("mkdtemp " + name);
+  return name;
 }
 
 inline void PrintTo(const Row& r, std::ostream* os) { *os << rowName(r); }
@@ -98,7 +119,7 @@ struct DriveRoad {
     lag = 1;
     sign = {1, -1};
     if (r.remote) {
-      remote = sshd->dir / rowName(r);
+      remote = freshFolderIn(sshd->dir.path(), rowName(r));
       context.profile[kRemoteClientConfigKey] = sshd->clientConfig.string();
       c.solver.host = "rig";
       c.solver.user = sshd->user;
@@ -123,21 +144,25 @@ struct DriveRoad {
                            "subvar.str ( $_Input_Function ) = 'x.if2' ! drive\r\n");
         c.files.model = CFilename((dir / "car.sys").string());
         c.solver.database = "db";
+        const std::string version = " --version " + std::to_string(r.version) + " --plant";
         if (r.remote) {
           fs::create_directories(remote / "db" / "mbs_db_ip");
           fs::create_directories(remote / "db" / "input_functions");
           fs::copy_file(dir / "db" / "mbs_db_ip" / "Datei_Input.sys", remote / "db" / "mbs_db_ip" / "Datei_Input.sys");
           fs::copy_file(dir / "car.qs", remote / "car.qs");
-          c.solverIndex = 5;
-          c.solver.call = "/usr/bin/python3";
+          c.solverIndex = r.version == 8 ? 3 : 5;
           c.solver.remoteModelPath = (remote / "car.sys").string();
-          context.profile["SimpackRemoteSolverbatchfile"] = " " + ShellQuote(KOLVAR_FAKE_SIMPACK) + " --db " +
-                                                           ShellQuote((remote / "db").string()) +
-                                                           " --version 9 --plant";
+          const std::string fake = ShellQuote(KOLVAR_FAKE_SIMPACK) + " --db " + ShellQuote((remote / "db").string()) + version;
+          // Version 8's script runs the call alone; version 9's appends the profile's text to it.
+          if (r.version == 8) {
+            c.solver.call = "/usr/bin/python3 " + fake;
+          } else {
+            c.solver.call = "/usr/bin/python3";
+            context.profile["SimpackRemoteSolverbatchfile"] = " " + fake;
+          }
         } else {
-          c.solverIndex = 4;
-          c.solver.batchFile = "/usr/bin/python3 " + quoted(KOLVAR_FAKE_SIMPACK) + " --db " + quoted(dir / "db") +
-                               " --version 9 --plant";
+          c.solverIndex = r.version == 8 ? 2 : 4;
+          c.solver.batchFile = "/usr/bin/python3 " + quoted(KOLVAR_FAKE_SIMPACK) + " --db " + quoted(dir / "db") + version;
         }
         c.drives = {{"front", "N", 10, 1, 0, "101", 101}, {"rear", "N", 10, 1, 0, "102", 102}};
         // The result columns in the layout's order, lined up with the drive.
@@ -147,24 +172,37 @@ struct DriveRoad {
         sign = {1, 1};
         break;
       }
-      case Solver::Adams:
+      case Solver::Adams: {
+        // The splines' data: their own, a channel of the RPC copy, or (beside their own) the
+        // text drive that a statement of the model names.
+        const auto spline = [&](int id, int channel) {
+          return r.feed == Feed::Rpc ? kv::format("SPLINE/%d\r\n, FILE = road_drive.rsp\r\n, CHANNEL = %d\r\n!\r\n", id, channel)
+                                     : kv::format("SPLINE/%d\r\n, X = 0, 1\r\n, Y = 0, 0\r\n!\r\n", id);
+        };
+        const std::string textDrive =
+            r.feed == Feed::Ascii ? "!  adams_view_name='.car.road'\r\nARRAY/90\r\n, FILE = adams_input.txt\r\n!\r\n" : "";
         kvtest::writeBytes(dir / "car.adm",
-                           "ADAMS/View model name: car\r\n!--- DATA STRUCTURES ---\r\n!  adams_view_name='.car.front'\r\nSPLINE/3\r\n"
-                           ", X = 0, 1\r\n, Y = 0, 0\r\n!\r\n!  adams_view_name='.car.rear'\r\nSPLINE/7\r\n"
-                           ", X = 0, 1\r\n, Y = 0, 0\r\n!\r\n!  adams_view_name='.car.fz'\r\nREQUEST/21\r\n"
-                           ", F2 = 0\r\n!\r\n!  adams_view_name='.car.acc'\r\nREQUEST/22\r\n, F2 = 0\r\n!\r\nEND\r\n");
+                           "ADAMS/View model name: car\r\n!--- DATA STRUCTURES ---\r\n!  adams_view_name='.car.front'\r\n" +
+                               spline(3, 1) + "!  adams_view_name='.car.rear'\r\n" + spline(7, 2) + textDrive +
+                               "!  adams_view_name='.car.fz'\r\nREQUEST/21\r\n"
+                               ", F2 = 0\r\n!\r\n!  adams_view_name='.car.acc'\r\nREQUEST/22\r\n, F2 = 0\r\n!\r\nEND\r\n");
         c.files.model = CFilename((dir / "car.adm").string());
         c.solverIndex = r.remote ? 1 : 0;
+        c.useDriveFile = r.feed == Feed::Rpc;
+        if (c.useDriveFile) c.files.driveFile = CFilename("road_drive.rsp");
+        c.useInputFile = r.feed == Feed::Ascii;
+        const std::string options = r.feed == Feed::Ascii ? " --plant --text-drive" : " --plant";
         if (r.remote) {
-          fs::create_directories(remote);
           c.solver.remoteModelPath = remote.string();
-          c.solver.call = "/usr/bin/python3 " + ShellQuote(KOLVAR_FAKE_ADAMS) + " --plant ru-standard i";
+          // The host's solver sees its own folder only.
+          c.solver.call = "/usr/bin/python3 " + ShellQuote(KOLVAR_FAKE_ADAMS) + options + " --own-folder ru-standard i";
         } else {
-          c.solver.call = "/usr/bin/python3 " + quoted(KOLVAR_FAKE_ADAMS) + " --plant ru-standard i";
+          c.solver.call = "/usr/bin/python3 " + quoted(KOLVAR_FAKE_ADAMS) + options + " ru-standard i";
         }
         c.drives = {{"front", "N", 10, 1, 0, "3", 3}, {"rear", "N", 10, 1, 0, "7", 7}};
         plantModule = KOLVAR_STAND_IN_PLANT;
         break;
+      }
     }
     context.config = c;
     save();
@@ -188,6 +226,7 @@ struct DriveRoad {
     SimulateRequest request;
     request.configFile = (dir / "cfg.xml").string();
     request.kindOfDrive = row.kind;
+    request.binaryDrive = context.config.useDriveFile;  // the dialog's check box is the same
     request.model = &model;
     ASSERT_EQ(button.Press(adapter.get(), request), SimulateRun::Pressed::Started) << reported();
     for (int s = 0; s < 20000 && caption != kSimulateText; ++s) {
@@ -370,7 +409,9 @@ for r in range(2):
         break;
       }
       case Solver::Simpack:
-        if (row.remote)
+        if (row.remote && row.version == 8)
+          toggle(c.solver.call, " --hang");
+        else if (row.remote)
           toggle(context.profile["SimpackRemoteSolverbatchfile"], " --hang");
         else
           toggle(c.solver.batchFile, " --hang");

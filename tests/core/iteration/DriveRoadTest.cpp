@@ -1,4 +1,6 @@
-// The whole road of the drive iteration, one row per solver adapter, drive mode and place:
+// The whole road of the drive iteration, one row per solver adapter (SIMPACK in both of its
+// ways of telling its end, ADAMS fed by its splines, by an RPC III copy and by a text file),
+// drive mode and place:
 // configuration saved, white noise generated, "Simuliere" on the stand-in solver (a linear
 // plant with known FIR filters), the FRF of its response against the plant's own, the expanded
 // inverse handed to the iteration, and five iterations whose error falls each step. Remote rows
@@ -132,7 +134,7 @@ TEST_P(DriveRoadCopyTest, ACancelledCopyEndsTheRunAndTheNextRunIsItsOwn) {
 INSTANTIATE_TEST_SUITE_P(
     RemoteRows, DriveRoadCopyTest,
     ::testing::Values(Row{Solver::Simpack, 0, true}, Row{Solver::Simpack, 1, true}, Row{Solver::Adams, 0, true},
-                      Row{Solver::Adams, 1, true}),
+                      Row{Solver::Adams, 1, true}, Row{Solver::Simpack, 0, true, 8}, Row{Solver::Simpack, 1, true, 8}),
     [](const ::testing::TestParamInfo<Row>& info) { return rowName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,5 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{Solver::Simpack, 0, false}, Row{Solver::Simpack, 1, false},
                       Row{Solver::Simpack, 0, true}, Row{Solver::Simpack, 1, true},
                       Row{Solver::Adams, 0, false}, Row{Solver::Adams, 1, false},
-                      Row{Solver::Adams, 0, true}, Row{Solver::Adams, 1, true}),
+                      Row{Solver::Adams, 0, true}, Row{Solver::Adams, 1, true},
+                      Row{Solver::Simpack, 0, false, 8}, Row{Solver::Simpack, 1, false, 8},
+                      Row{Solver::Simpack, 0, true, 8}, Row{Solver::Simpack, 1, true, 8},
+                      Row{Solver::Adams, 0, false, 9, Feed::Rpc}, Row{Solver::Adams, 1, false, 9, Feed::Rpc},
+                      Row{Solver::Adams, 0, true, 9, Feed::Rpc}, Row{Solver::Adams, 1, true, 9, Feed::Rpc},
+                      Row{Solver::Adams, 0, false, 9, Feed::Ascii}, Row{Solver::Adams, 1, false, 9, Feed::Ascii},
+                      Row{Solver::Adams, 0, true, 9, Feed::Ascii}, Row{Solver::Adams, 1, true, 9, Feed::Ascii}),
     [](const ::testing::TestParamInfo<Row>& info) { return rowName(info.param); });

@@ -160,22 +160,52 @@ TEST(MotionSolveModel, ReadModelChannelsTakesXmlNamesInAnyCaseOnly) {
   EXPECT_EQ(driveHeaders[1].id, "5");
 }
 
-TEST(MotionSolveModel, SplineLinesMatchPythonsTwoDigitExponents) {
+// A spline line is the solver's "%17.7E %16.7E" with three-digit exponents whose leading zero
+// is dropped: two-digit exponents stand in 16 and 15 columns, three-digit ones a column wider.
+TEST(MotionSolveModel, SplineLinesKeepTheColumnsOfThreeDigitExponents) {
+  const struct {
+    double time, value;
+    const char* line;
+  } cases[] = {
+      {0.0, 1.5, "   0.0000000E+00   1.5000000E+00\n"},
+      {0.0, -1.5, "   0.0000000E+00  -1.5000000E+00\n"},
+      {3.998046875, 1e-5, "   3.9980469E+00   1.0000000E-05\n"},
+      {12345.678, 0.1, "   1.2345678E+04   1.0000000E-01\n"},
+      {0.0, 1.5e-120, "   0.0000000E+00   1.5000000E-120\n"},
+      {0.0, -1.5e-120, "   0.0000000E+00  -1.5000000E-120\n"},
+      {0.0, 2.5e100, "   0.0000000E+00   2.5000000E+100\n"},
+      {0.0, -9.99999999e99, "   0.0000000E+00  -1.0000000E+100\n"},  // rounds up into three digits
+      {0.0, 9.9e99, "   0.0000000E+00   9.9000000E+99\n"},
+      {1e-120, 0.0, "   1.0000000E-120   0.0000000E+00\n"},
+      {-1e100, -1e-300, "  -1.0000000E+100  -1.0000000E-300\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MsSplineLine(c.time, c.value), c.line) << c.time << " " << c.value;
+}
+
+// The same against the rule as written, done by Python: three-digit exponents first, the
+// leading zero dropped after, over values across the whole range.
+TEST(MotionSolveModel, SplineLinesMatchTheThreeDigitFormatDoneByPython) {
   if (!std::ifstream("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
-  const std::vector<std::pair<double, double>> points = {
-      {0.0, 1.5}, {0.0, -1.5}, {3.998046875, 1e-5}, {1e-120, -2.5e100}, {12345.678, 0.1}};
+  std::vector<std::pair<double, double>> points;
+  for (int e = -310; e <= 308; e += 7)
+    points.push_back({std::ldexp(1.0, e / 4) * 0.37, (e % 2 ? -1.0 : 1.0) * 7.3 * std::pow(10.0, e)});
   kvtest::TempDir dir;
-  std::string script = "import sys\nout = open(sys.argv[1], 'w')\n";
+  std::string script =
+      "import sys\n"
+      "def col(v, w):\n"
+      "    m, e = ('%.7E' % v).split('E')\n"
+      "    t = ('%sE%s%03d' % (m, e[0], abs(int(e)))).rjust(w)\n"
+      "    return t.replace('E+0', 'E+').replace('E-0', 'E-')\n"
+      "out = open(sys.argv[1], 'w')\n";
   std::string ours;
   for (const auto& [t, v] : points) {
-    script += kv::format("out.write('%%16.7E %%15.7E\\n' %% (%.17g, %.17g))\n", t, v);
+    script += kv::format("out.write(col(%.17g, 17) + ' ' + col(%.17g, 16) + '\\n')\n", t, v);
     ours += MsSplineLine(t, v);
   }
   kvtest::writeBytes(dir / "lines.py", script);
   const ProcessResult r = RunProgram("/usr/bin/python3", {(dir / "lines.py").string(), (dir / "lines.txt").string()}, std::chrono::minutes(2));
   ASSERT_EQ(r.exitStatus, 0);
   EXPECT_EQ(ours, kvtest::readBytes(dir / "lines.txt"));
-  EXPECT_EQ(MsSplineLine(0.0, 1.5), "   0.0000000E+00   1.5000000E+00\n");
 }
 
 TEST(MotionSolveModel, DriveGoesIntoTheSplinesAndTheRestStaysByteForByte) {

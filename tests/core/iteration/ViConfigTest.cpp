@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "../general/PythonCheck.h"
 #include "support/TempDir.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/RPCFile.h"
@@ -651,4 +652,61 @@ TEST(ViConfig, ChannelsOfAChosenDriveFile) {
   kvtest::writeBytes(fx.dir / "bad.drv", "no data file");
   EXPECT_FALSE(ReadDriveFileChannels((fx.dir / "bad.drv").string(), true, list, fx.report));
   EXPECT_EQ(list.size(), 1u);
+}
+
+// A configuration that names its model relative to itself keeps the name as given: saved again
+// as a run saves it (nothing changed, another day) the file keeps its bytes; with a new result
+// name only that name changes, the model stays relative. Every version is XML that Python's
+// parser reads; a copy of the folder finds the copy's model.
+TEST(ViConfig, ARelativeModelStaysRelativeAndAnUnchangedSaveKeepsTheBytes) {
+  Fixture fx;
+  const fs::path folder = fx.dir / "Demo";
+  fs::create_directories(folder);
+  kvtest::writeBytes(folder / "Modell.xml", "<MotionSolve/>");
+  ViConfig made = filledConfig(folder);
+  made.solverIndex = 6;
+  made.files.model = CFilename("Modell.xml");
+  const std::string file = (folder / "Demo.xml").string();
+  ASSERT_TRUE(SaveViConfiguration(made, file, fx.report, fx.profile, "KOLVAR-Lab 9"));
+  const std::string written = kvtest::readBytes(file);
+  const std::string dde = kvtest::readBytes(folder / "Demo.dde"), rde = kvtest::readBytes(folder / "Demo.rde");
+  ASSERT_NE(written.find("<ModelFile>Modell.xml</ModelFile>"), std::string::npos);
+  const auto parses = [](const std::string& path) {
+    return kvtest::runPython("import sys, xml.etree.ElementTree as E\n"
+                             "print(E.parse(sys.argv[1]).find('VirtuelleIteration/Config/Filenames/ModelFile').text)",
+                             {path});
+  };
+  EXPECT_EQ(parses(file).out, "Modell.xml\n");
+
+  ViConfig c;
+  ASSERT_TRUE(LoadViConfiguration(c, file, fx.report, fx.profile));
+  EXPECT_EQ(c.files.model, (folder / "Modell.xml").string());
+  fx.clock.advance(86400);
+  ASSERT_TRUE(SaveViConfiguration(c, file, fx.report, fx.profile, "KOLVAR-Lab 9"));
+  EXPECT_EQ(kvtest::readBytes(file), written);
+  EXPECT_EQ(kvtest::readBytes(folder / "Demo.dde"), dde);
+  EXPECT_EQ(kvtest::readBytes(folder / "Demo.rde"), rde);
+  // A changed channel layout is written, with the day of this save.
+  c.drives[0].unit = "kN";
+  ASSERT_TRUE(SaveViConfiguration(c, file, fx.report, fx.profile, "KOLVAR-Lab 9"));
+  EXPECT_NE(kvtest::readBytes(folder / "Demo.dde"), dde);
+  EXPECT_EQ(kvtest::readBytes(folder / "Demo.rde"), rde);
+  EXPECT_EQ(kvtest::readBytes(file), written);
+
+  c.files.driveSpectrum = (folder / "Demo.sdd").string();
+  ASSERT_TRUE(SaveViConfiguration(c, file, fx.report, fx.profile, "KOLVAR-Lab 9"));
+  const std::string changed = kvtest::readBytes(file);
+  EXPECT_NE(changed.find("<DRVSpectrumFile>Demo.sdd</DRVSpectrumFile>"), std::string::npos);
+  EXPECT_EQ(parses(file).out, "Modell.xml\n");
+
+  // A model typed anew is written as typed; the copy of the folder reads its own model.
+  const fs::path copy = fx.dir / "Copy";
+  fs::copy(folder, copy, fs::copy_options::recursive);
+  ViConfig moved;
+  ASSERT_TRUE(LoadViConfiguration(moved, (copy / "Demo.xml").string(), fx.report, fx.profile));
+  EXPECT_EQ(moved.files.model, (copy / "Modell.xml").string());
+  moved.files.model = (folder / "Modell.xml").string();
+  ASSERT_TRUE(SaveViConfiguration(moved, (copy / "Demo.xml").string(), fx.report, fx.profile, "KOLVAR-Lab 9"));
+  EXPECT_EQ(parses((copy / "Demo.xml").string()).out, (folder / "Modell.xml").string() + "\n");
+  EXPECT_TRUE(fx.report.texts().empty()) << fx.report.texts().front();
 }

@@ -7,8 +7,10 @@ Reads the substitution variables of DATABASE/mbs_db_ip/Datei_Input.sys ($_NoP, $
 $_Input_Function), the input-function file they name (DATABASE/input_functions/...), applies
 the known linear system RESPONSE[j] = sum_i (1 + j + 2 i) * DRIVE[i] to the drive and writes the
 CSV the script's AsciiExporter.exportToFile names (time, then two responses) in its current
-folder. Version 8 then removes the run marker <model>.flag, version 9 writes its end text to
-spckgui.log and to its standard output. --crash ends with status 3 before any of that.
+folder. Version 8 keeps the run marker <model>.flag while it runs, as the model's script does:
+it makes the marker when it is missing (on a remote host, where this system cannot) and removes
+it at the end. Version 9 writes its end text to spckgui.log and to its standard output.
+--crash ends with status 3 before any of that.
 --plant answers with the FIR plant of stand_in_plant.py (with its delay) instead.
 --hang writes its process id to simpack.pid in its folder and waits until it is killed.
 """
@@ -24,8 +26,12 @@ args = sys.argv[1:]
 db = args[args.index("--db") + 1]
 version = args[args.index("--version") + 1]
 script = args[-1]
+model = os.path.splitext(os.path.basename(script))[0]
 if "--crash" in args:
     sys.exit(3)
+if version == "8" and not os.path.exists(model + ".flag"):
+    with open(model + ".flag", "w") as f:
+        f.write("running")
 if "--hang" in args:
     with open("simpack.pid", "w") as f:
         f.write("%d\n" % os.getpid())
@@ -71,7 +77,6 @@ with open(target, "w", newline="") as out:
             ys = [sum((1 + j + 2 * c) * channels[c][k] for c in range(len(channels))) for j in range(2)]
         out.write("%.9g, %.9g, %.9g\n" % (times[k], ys[0], ys[1]))
 
-model = os.path.splitext(os.path.basename(script))[0]
 if version == "8":
     if os.path.exists(model + ".flag"):
         os.remove(model + ".flag")

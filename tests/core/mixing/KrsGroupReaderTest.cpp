@@ -1,10 +1,11 @@
 // The results-file page's reader: groups with their preselection, malformed groups left out
 // beside good ones, the damage column found among unselected and derived quantities, and group
-// means checked against the merge walk written out in Python over unsorted and missing node
-// labels. The results files are written by h5py.
+// means of analysis rows out of label order checked against a plain mean over each group's
+// nodes computed in Python. The results files are written by h5py.
 #include <gtest/gtest.h>
 #include <hdf5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -104,20 +105,15 @@ with h5py.File(os.path.join(d, 'bad.krs'), 'w') as h:
     gg['%012d' % 5] = h5py.SoftLink('/nowhere')
     h.require_group('/Results')
 
-# The walk over the analysis rows and the group's nodes together: row r is group node j when
-# their labels agree, and j moves on; values of 0 do not count.
+# The plain mean over each group's nodes that were analysed, straight from the rows whatever
+# their order; values of 0 do not count. (No group here names an unanalysed node before an
+# analysed one, so the reader's walk over sorted lists must give exactly this.)
 for name, dmg in files.items():
     means = []
     for gid, gname, nodes, elems in GROUPS:
-        nodes = nodes or []
-        total, k, j = 0.0, 0, 0
-        for r, label in enumerate(ANALYSED):
-            if j == len(nodes): break
-            if label != nodes[j]: continue
-            j += 1
-            if dmg[r] != 0:
-                total += np.float64(dmg[r]); k += 1
-        means.append(total / k if k else 0.0)
+        vals = [np.float64(dmg[ANALYSED.index(n)]) for n in sorted(set(nodes or [])) if n in ANALYSED]
+        vals = [v for v in vals if v != 0]
+        means.append(sum(vals) / len(vals) if vals else 0.0)
     print(name, ' '.join(repr(float(m)) for m in means))
 )PY";
 
@@ -231,7 +227,7 @@ TEST(KrsGroupReader, DamageColumnIsThePositionInTheWholeList) {
   }
 }
 
-TEST(KrsGroupReader, GroupMeansFollowTheMergeWalkOverMissingAndUnsortedNodes) {
+TEST(KrsGroupReader, GroupMeansOfRowsOutOfOrderAreThePlainMeansOverTheGroups) {
   ASSERT_TRUE(fixture().ok) << fixture().out;
   Page page({"RUN1.RSP", "RUN2.RSP", "RUN3.RSP"});
   // Every group in file order: all ticked, and the reader keeps the preselected ones first.
@@ -252,9 +248,9 @@ TEST(KrsGroupReader, GroupMeansFollowTheMergeWalkOverMissingAndUnsortedNodes) {
     const std::vector<double>& want = fixture().means.at(name);
     ASSERT_EQ(values->size(), want.size());
     for (std::size_t g = 0; g < want.size(); ++g) expectNear((*values)[g], want[g], name + " group " + std::to_string(g));
-    // A node missing in the middle hides those after it; one missing at the front, all.
+    // Nodes that were not analysed do not hide the others, in whatever order the group lists them.
     EXPECT_GT((*values)[kFront], 0.0) << name;
-    EXPECT_EQ((*values)[kRear], 0.0) << name;
+    EXPECT_GT((*values)[kRear], 0.0) << name;
     EXPECT_EQ((*values)[kZeros], 0.0) << name;
     EXPECT_EQ((*values)[kEmpty], 0.0) << name;
   }
@@ -297,13 +293,33 @@ TEST(KrsGroupReader, GroupMeanWalksTheSortedListsTogether) {
   const std::vector<int> labels = {1, 2, 3, 4, 5, 6};
   const std::vector<float> values = {1.0f, 2.0f, 3.0f, 0.0f, 5.0f, 6.0f};
   for (const Case& c : {Case{"all found", {2, 3, 5}, 10.0 / 3.0}, Case{"zero not counted", {3, 4}, 3.0},
-                        Case{"first node missing", {0, 2, 3}, 0.0}, Case{"middle node missing", {2, 9, 5}, 2.0},
-                        Case{"out of order", {5, 2}, 5.0}, Case{"only zeros", {4}, 0.0},
+                        Case{"first node missing", {0, 2, 3}, 0.0}, Case{"unanalysed node, last once sorted", {2, 9, 5}, 3.5},
+                        Case{"nodes out of order", {5, 2}, 3.5}, Case{"only zeros", {4}, 0.0},
                         Case{"no nodes", {}, 0.0}, Case{"last row", {6}, 6.0}}) {
     EXPECT_DOUBLE_EQ(GroupDamageMean(labels, values, c.nodes), c.mean) << c.what;
   }
   // Fewer values than labels: the rows without a value are not walked.
   EXPECT_DOUBLE_EQ(GroupDamageMean(labels, {1.0f, 2.0f}, {1, 5}), 1.0);
+  // Rows out of order give what the same rows in order give, a label's rows in file order.
+  const std::vector<int> shuffled = {5, 2, 6, 1, 4, 3};
+  const std::vector<float> shuffledValues = {5.0f, 2.0f, 6.0f, 1.0f, 0.0f, 3.0f};
+  for (const Case& c : {Case{"all found", {2, 3, 5}, 10.0 / 3.0}, Case{"unanalysed node, last once sorted", {2, 9, 5}, 3.5},
+                        Case{"first node missing", {0, 2, 3}, 0.0}, Case{"nodes out of order", {6, 1}, 3.5}})
+    EXPECT_DOUBLE_EQ(GroupDamageMean(shuffled, shuffledValues, c.nodes), c.mean) << "shuffled rows, " << c.what;
+  // Both sorts of the rows (a near-dense label range, and one far apart) keep the pairs.
+  for (const std::vector<int>& l : {std::vector<int>{30, 10, 20, 10}, std::vector<int>{2000000000, 10, -7, 10}}) {
+    std::vector<int> labels2 = l;
+    std::vector<float> values2 = {3.0f, 1.0f, 2.0f, 1.5f};
+    SortRowsByLabel(labels2, values2);
+    EXPECT_TRUE(std::is_sorted(labels2.begin(), labels2.end()));
+    for (std::size_t r = 0; r < l.size(); ++r) {
+      const auto at = std::find(l.begin(), l.end(), labels2[r]) - l.begin();
+      if (labels2[r] != 10) EXPECT_EQ(values2[r], (std::vector<float>{3.0f, 1.0f, 2.0f, 1.5f})[static_cast<std::size_t>(at)]);
+    }
+    const auto first10 = std::find(labels2.begin(), labels2.end(), 10) - labels2.begin();
+    EXPECT_EQ(values2[static_cast<std::size_t>(first10)], 1.0f) << "a label's rows in file order";
+    EXPECT_EQ(values2[static_cast<std::size_t>(first10) + 1], 1.5f);
+  }
 }
 
 TEST(KrsGroupReader, MalformedGroupsAreLeftOutAndNamed) {

@@ -127,19 +127,21 @@ TEST_F(EinfuegRunTest, SingleFileWithRangesKeepsTheRate) {
   EXPECT_NEAR(openOutput(dir / "AE.RMS")->GetSampleRate(-1), 100.0, 1e-4);
 }
 
-TEST_F(EinfuegRunTest, CancelStopsAfterTheCurrentFile) {
+TEST_F(EinfuegRunTest, CancelStopsInTheCurrentFileAndKeepsItsEarlierOutput) {
   V big(300000);
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<double>(i % 1000);
   write("A.RMS", big, 100.0);
   write("B.RMS", big, 100.0);
+  // The output of an earlier run: the cancelled one's cut-short output does not replace it.
+  write("AE.RMS", V{1, 2, 3}, 100.0);
+  const std::string earlier = kvtest::readBytes(dir / "AE.RMS") + kvtest::readBytes(dir / "AE.DTA");
   CKolvarDoc doc = document(dir.path(), {record("A.RMS", FT_LURAN), record("B.RMS", FT_LURAN)});
   doc.m_channels = {0, 1};
   CEinfueg cmd(doc, report);
   sink.cancelAtEvent(3);
   report.queueAnswer(kv::MsgAnswer::Yes);
   EXPECT_FALSE(cmd.ProcessFiles(progress));
-  const std::size_t written = channel(dir / "AE.RMS", 1).size();
-  EXPECT_GT(written, 0u);
-  EXPECT_LT(written, 600000u);
+  EXPECT_EQ(kvtest::readBytes(dir / "AE.RMS") + kvtest::readBytes(dir / "AE.DTA"), earlier);
+  EXPECT_EQ(channel(dir / "AE.RMS", 1), (V{1, 2, 3}));
   EXPECT_FALSE(fs::exists(dir / "BE.RMS"));
 }

@@ -360,20 +360,21 @@ TEST_F(ExcelFile, ALockedFileIsRetriedThenSavedOrLeft) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX), 0);
 
-  // Retry while it is held shows the message again; Cancel tries the save anyway.
+  // Retry while it is held shows the message again; Cancel writes nothing.
   report.queueAnswer(kv::MsgAnswer::Retry);
   report.queueAnswer(kv::MsgAnswer::Cancel);
-  EXPECT_EQ(xl.SaveWorkbookAs(target.string()), kWorkbookSaved);
+  EXPECT_EQ(xl.SaveWorkbookAs(target.string()), kWorkbookSaveDeclined);
+  EXPECT_EQ(kvtest::readBytes(target), "held by another program");
   auto texts = report.texts();
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0], target.string() + ": konnte Datei nicht öffnen !!");
   EXPECT_EQ(report.requests()[0].buttons, kv::MsgButtons::RetryCancel);
 
   // Released before the Retry: the question comes, under "Fehler! ", and No keeps the file.
+  ::close(fd);
   kvtest::writeBytes(target, "held again");
   const int fd2 = ::open(target.c_str(), O_RDWR);
   ASSERT_EQ(::flock(fd2, LOCK_EX), 0);
-  ::close(fd);
   report.clear();
   kv::ScriptedUserReport releasing;
   struct Releaser : kv::UserReport {

@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 struct Writer {
   const char* name;
   std::function<bool(const fs::path& target)> save;
-  bool savesAnywayOnCancel;  // the export class keeps its old Cancel on a file held open
 };
 
 std::vector<Writer> Writers(const fs::path& dir) {
@@ -35,8 +34,7 @@ std::vector<Writer> Writers(const fs::path& dir) {
          kv::office::Workbook book;
          book.addSheet("S").setNumber(0, 0, 1.0);
          return SaveWorkbookFile(book, t, kv::userReport()) == kWorkbookSaved;
-       },
-       false},
+       }},
       {"CExcel_Test::SaveWorkbookAs",
        [](const fs::path& t) {
          CExcel_Test xl;
@@ -44,16 +42,14 @@ std::vector<Writer> Writers(const fs::path& dir) {
          xl.NewWorkbook(1);
          xl.WriteCellInt(1, 1, 7, 0, 0);
          return xl.SaveWorkbookAs(t.string(), false) == kWorkbookSaved;
-       },
-       true},
+       }},
       {"ConvertTextToExcel",
        [dir](const fs::path& t) {
          kvtest::writeBytes(dir / "res.txt", "a\tb\r\n1\t2\r\n");
          const CFilename out = ConvertTextToExcel((dir / "res.txt").string(), "", 0);
          EXPECT_TRUE(out.empty() || out.ToPath() == t);
          return !out.empty();
-       },
-       false},
+       }},
   };
 }
 
@@ -93,16 +89,15 @@ TEST(WorkbookSaveRoad, OpenOrReadOnlyWorkbooksAreReportedAndKeptOnCancelAndWritt
       c.hold(target);
       kv::ScriptedUserReport report;
       kv::ScopedUserReport scoped(report);
-      // Retry while it is held asks again; Cancel leaves the old file (a read-only one always).
+      // Retry while it is held asks again; Cancel leaves the old file and writes nothing.
       report.queueAnswer(kv::MsgAnswer::Retry);
       report.queueAnswer(kv::MsgAnswer::Cancel);
-      const bool anyway = w.savesAnywayOnCancel && std::string(c.name) != "read-only file";
-      EXPECT_EQ(w.save(target), anyway);
+      EXPECT_FALSE(w.save(target));
       ASSERT_GE(report.texts().size(), 2u);
       EXPECT_EQ(report.texts()[0], target.string() + c.text);
       EXPECT_EQ(report.texts()[1], report.texts()[0]);
       EXPECT_EQ(report.requests()[0].buttons, kv::MsgButtons::RetryCancel);
-      if (!anyway) EXPECT_EQ(kvtest::readBytes(target), "the old workbook");
+      EXPECT_EQ(kvtest::readBytes(target), "the old workbook");
       EXPECT_TRUE(fs::exists(target));
       c.free(target);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "../general/PythonCheck.h"
 #include "core/tables/GridTable.h"
 #include "support/TempDir.h"
 
@@ -213,6 +214,9 @@ TEST(GridTable, XmlFileRoundTripKeepsTheTable) {
   t.table.SetItemText(0, 1, "Kanal");
   t.table.SetItemDouble(2, 2, 3.25, "%.2f");
   ASSERT_TRUE(t.table.SaveXmlFile(path, "Tabelle"));
+  const auto py = kvtest::runPython("import sys, xml.etree.ElementTree as E\nprint(E.parse(sys.argv[1]).getroot().tag)",
+                                    {path});
+  EXPECT_EQ(py.out, "KOLVAR-Lab\n");  // XML other readers take
 
   Table u;
   ASSERT_TRUE(u.table.LoadXmlFile(path, "Tabelle"));

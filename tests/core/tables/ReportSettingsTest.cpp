@@ -4,6 +4,7 @@
 
 #include "core/tables/ReportSettings.h"
 #include "platform/Profile.h"
+#include "../general/PythonCheck.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -108,6 +109,12 @@ TEST(ReportSettings, ConfigurationRoundTripAndItsCopy) {
   EXPECT_TRUE(std::filesystem::exists(dir / "Reporting_copy.xml"));
   Pages copy;
   EXPECT_TRUE(LoadReportingConfiguration((dir / "Reporting_copy.xml").string(), copy.all()));
+  // Both are XML other readers take, the copy (read and written again) too.
+  const auto py = kvtest::runPython("import sys, xml.etree.ElementTree as E\n"
+                                    "for f in sys.argv[1:]: print(E.parse(f).getroot().tag)",
+                                    {path, (dir / "Reporting_copy.xml").string()});
+  EXPECT_EQ(py.status, 0);
+  EXPECT_EQ(py.out, "KOLVAR-Lab\nKOLVAR-Lab\n");
 
   // A hook for the time-plot document is written and then required.
   Pages hooked;

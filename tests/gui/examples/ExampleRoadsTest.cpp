@@ -4,15 +4,18 @@
 // go to the build tree's test-screens/ (the help pages show them).
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QTabWidget>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QProcess>
 #include <QMdiArea>
@@ -34,6 +37,7 @@
 #include <thread>
 
 #include "platform/StringTable.h"
+#include "../../core/general/PythonCheck.h"
 #include "../../core/iteration/RunFiles.h"
 #include "../grid/DialogTestSupport.h"
 #include "../shell/EnglishTexts.h"
@@ -47,6 +51,8 @@
 #include "core/flextest/FlexSimulation.h"
 #include "gui/charts/TestdrawView.h"
 #include "gui/filetools/FileListDialogs.h"
+#include "gui/frequency/PowerDialog.h"
+#include "gui/plots/MatrixView.h"
 #include "gui/iteration/IterationPage.h"
 #include "gui/iteration/ViDialog.h"
 #include "gui/counting/SnCurveWindow.h"
@@ -117,6 +123,16 @@ double Roughness(const std::vector<double>& x) {
   double sum = 0.0;
   for (std::size_t k = 1; k + 1 < x.size(); ++k) sum += std::pow(x[k + 1] - 2 * x[k] + x[k - 1], 2);
   return std::sqrt(sum / static_cast<double>(x.size()));
+}
+
+// No file below `folder` names the build's example folders ("example", where the user runs them,
+// and "example-made", where the build makes them, whose name begins the same): a copy of an
+// example reads its own files.
+void ExpectNoBuildPathIn(const fs::path& folder) {
+  const std::string root = (fs::path(KOLVAR_EXAMPLE_ROOT).parent_path() / "example").string();
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (e.is_regular_file())
+      EXPECT_EQ(kvtest::readBytes(e.path()).find(root), std::string::npos) << e.path();
 }
 
 class ExampleRoads : public ShellTest {
@@ -262,6 +278,37 @@ TEST_P(ExampleRoadsIn, MacroBesideTheProjectRunsTheBatchAndTheFftFilter) {
   }
 }
 
+// Every example folder copied elsewhere names no file of the build's example folder; the macro of
+// the copied project filters with the copy's filter file (here one that takes only 5-6 Hz out,
+// so the ripple of 7 Hz and the noise above stay, which the build's filter file would remove).
+TEST_F(ExampleRoads, ACopiedExampleReadsItsOwnFiles) {
+  for (const char* name : {"test-drive", "charts", "strain-gauges", "rig", "iteration"}) {
+    SCOPED_TRACE(name);
+    ExpectNoBuildPathIn(CopyExample(name));
+  }
+  const fs::path project = dir / "test-drive";
+  std::string fil = "BLOCKSIZE:512\n";
+  for (int band = 0; band < 15; ++band) {
+    for (int c = 0; c < 4; ++c) fil += band == 0 ? "5.000\t6.000\t" : "0.000\t0.000\t";
+    fil += "\n";
+  }
+  kvtest::writeBytes(project / "FAHRT.FIL", fil);
+  start();
+  ASSERT_NE(Open(project / "FAHRT.PRJ"), nullptr);
+  WhenModal<kvgui::CMacroPlay>([&](kvgui::CMacroPlay& player) {
+    player.list()->setCurrentRow(0);
+    ASSERT_TRUE(Press(&player, "Ausführen"));
+  });
+  ASSERT_TRUE(TriggerMenu("Projekt", "Makro ausführen"));
+  QCoreApplication::processEvents();
+  for (const std::string& t : report.texts()) ADD_FAILURE() << "message: " << t;
+  const Signal before = Samples(project / "FAHRT1.RMS"), after = Samples(project / "FAHRT1F.RMS");
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t c = 0; c < before.size(); ++c)
+    EXPECT_GT(Roughness(after[c]), 0.5 * Roughness(before[c])) << "channel " << c + 1;
+  ExpectNoBuildPathIn(project);
+}
+
 // The chart document names its iteration report: "Einstellung" > "Kanalauswahl" chooses the
 // three channels, "Zeichne" > "Säule" draws their values relative to the reference row,
 // iteration by iteration.
@@ -298,14 +345,16 @@ TEST_P(ExampleRoadsIn, ChartDocumentShowsItsIterationReport) {
 }
 
 // What python-docx reads in a Word file: a line per paragraph ("P <text>"), then one per picture
-// of the text ("I <width> <height>", in EMU). Empty when python-docx is not there.
+// of the text ("I <width> <height>", in EMU), then one per section with its page size ("S
+// <width> <height>", EMU; "None" where the file gives none). Empty when python-docx is not there.
 std::vector<std::string> DocxAsPythonReadsIt(const fs::path& file) {
   QProcess python;
   python.start("/usr/bin/python3", {"-c",
                                     "import sys, docx\n"
                                     "d = docx.Document(sys.argv[1])\n"
                                     "for p in d.paragraphs: print('P ' + p.text)\n"
-                                    "for s in d.inline_shapes: print('I %d %d' % (s.width, s.height))\n",
+                                    "for s in d.inline_shapes: print('I %d %d' % (s.width, s.height))\n"
+                                    "for s in d.sections: print('S %s %s' % (s.page_width, s.page_height))\n",
                                     Q(file)});
   if (!python.waitForFinished(60000) || python.exitCode() != 0) return {};
   std::vector<std::string> lines;
@@ -395,6 +444,12 @@ TEST_P(ExampleRoadsIn, AutoPlotFromTheTimePlotFillsTheWordTemplate) {
     }
   }
   EXPECT_EQ(pictures, 6);
+  // The report's pages are A4 (210 x 297 mm, 36000 EMU a millimetre, to the twip) as its
+  // template's, whatever the word processor's default.
+  std::vector<std::string> pages;
+  for (const std::string& line : read)
+    if (line.rfind("S ", 0) == 0) pages.push_back(line);
+  EXPECT_EQ(pages, std::vector<std::string>{"S 7560310 10692130"});
   EXPECT_EQ(files, (std::vector<std::string>{"FAHRT1.RMS", "FAHRT1.RMS", "FAHRT2.RMS", "FAHRT2.RMS", "FAHRT3.RMS",
                                              "FAHRT3.RMS"}));
   std::vector<std::string> expected;
@@ -558,6 +613,27 @@ TEST_P(ExampleHelp, F1OpensTheSubsystemsPageInTheProgramsLanguage) {
   frame().HelpViewer()->close();
   window->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  // The chart window takes no focus: opened from the explorer, the focus stays in the explorer's
+  // pane, and F1 (the help command the key triggers) still names the chart page.
+  const fs::path charts = CopyExample("charts");
+  kvgui::Document* chart = Open(charts / "Verlauf.sga");
+  ASSERT_NE(chart, nullptr);
+  frame().show();
+  QApplication::setActiveWindow(&frame());
+  frame().mdiArea()->setActiveSubWindow(chart->views().front()->frame());
+  QWidget* pane = nullptr;
+  for (QWidget* w : frame().findChildren<QAbstractItemView*>())
+    if (!frame().mdiArea()->isAncestorOf(w) && w->isVisible()) pane = w;
+  ASSERT_NE(pane, nullptr);
+  pane->setFocus();
+  QCoreApplication::processEvents();
+  frame().router().execute(57670);
+  ASSERT_NE(frame().HelpViewer(), nullptr);
+  EXPECT_EQ(QFileInfo(frame().HelpViewer()->Address()).absoluteFilePath().toStdString(),
+            (folder + "/charts.html").toStdString());
+  frame().HelpViewer()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Both indexes reach every subsystem's page of both languages, each page reaches the index of its
@@ -677,9 +753,110 @@ bool Quotes(const std::string& quoted, double value) {
   return std::fabs(value - q) <= 0.5 * std::pow(10.0, exponent - decimals) * (1 + 1e-9);
 }
 
+// Ctrl+O, as the help names it beside "Datei" > "Oeffnen", opens the file dialog in the project
+// window and in a recording's window as it does in the window without documents; a spectrum
+// window's Open opens a chart document (.sga) in its own window.
+TEST_F(ExampleRoads, CtrlOAndEveryOpenDialogOpenWhatTheProgramKnows) {
+  const fs::path project = CopyExample("test-drive");
+  const fs::path charts = CopyExample("charts");
+  start();
+  frame().show();
+  QApplication::setActiveWindow(&frame());
+  const auto ctrlO = [&](const char* where) {
+    bool shown = false;
+    WhenModal<QFileDialog>([&](QFileDialog& d) {
+      shown = true;
+      d.reject();
+    });
+    QCoreApplication::processEvents();
+    // A modal dialog that closed leaves no window active in the offscreen platform; the key of
+    // a person goes to the frame they look at.
+    QApplication::setActiveWindow(&frame());
+    QTest::keyClick(&frame(), Qt::Key_O, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown) << where;
+    // A dialog that did not open leaves the poll waiting: it is ended by a dialog of the next round.
+    if (!shown) QTest::qWait(50);
+  };
+  ctrlO("no document");
+  kvgui::Document* prj = Open(project / "FAHRT.PRJ");
+  ASSERT_NE(prj, nullptr);
+  frame().mdiArea()->setActiveSubWindow(prj->views().front()->frame());
+  ctrlO("project window");
+  kvgui::Document* single = Open(project / "FAHRT1.RMS");
+  ASSERT_NE(single, nullptr);
+  ctrlO("recording window");
+
+  // The recording's power spectrum in a spectrum window, then that window's Open with the chart.
+  std::size_t before = app->documents().size();
+  WhenModal<kvgui::CPower>([](kvgui::CPower& d) { static_cast<QDialog&>(d).accept(); });
+  single->views().front()->dispatch(32841);
+  QCoreApplication::processEvents();
+  ASSERT_GT(app->documents().size(), before);
+  auto* spectrum = dynamic_cast<kvgui::CMatrixView*>(app->documents().back()->views().front());
+  ASSERT_NE(spectrum, nullptr);
+  before = app->documents().size();
+  WhenModal<QFileDialog>([&](QFileDialog& d) {
+    // The dialog offers the chart documents beside the spectra.
+    QString chartFilter;
+    for (const QString& f : d.nameFilters())
+      if (f.contains("*.sga")) chartFilter = f;
+    EXPECT_FALSE(chartFilter.isEmpty()) << d.nameFilters().join(" ;; ").toStdString();
+    d.selectNameFilter(chartFilter);
+    // Typed into the name field, as a person would.
+    auto* name = d.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(Q(charts / "Verlauf.sga"));
+    static_cast<QDialog&>(d).accept();
+    if (d.isVisible()) {
+      ADD_FAILURE() << "the chart could not be chosen: " << d.selectedFiles().join(",").toStdString() << " in "
+                    << d.nameFilters().join(" ;; ").toStdString();
+      d.reject();
+    }
+  });
+  spectrum->OnOpenFile();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(app->documents().size(), before + 1) << "the chart did not open";
+  bool chartOpen = false;
+  for (kvgui::Document* d : app->documents())
+    chartOpen = chartOpen || QFileInfo(d->pathName()).fileName() == "Verlauf.sga";
+  EXPECT_TRUE(chartOpen);
+  ExpectNoMessage();
+}
+
+// The reference chooser of the rig settings shows the example's references, which are responses
+// (.RSP), under the filter it opens with, though a time history (.TIM) was the type chosen last.
+TEST_F(ExampleRoads, RigReferenceChooserListsTheResponseReferences) {
+  const fs::path rig = CopyExample("rig");
+  kv::Profile::user().writeString("Last_used", "RPC-DataExtension", "*.TIM");
+  CAddFileDlg files;
+  QStringList listed;
+  QString filter;
+  QTimer::singleShot(0, [&] {
+    auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(chooser, nullptr);
+    chooser->setDirectory(Q(rig / "ref"));
+    filter = chooser->selectedNameFilter();
+    auto* view = chooser->findChild<QListView*>("listView");
+    ASSERT_NE(view, nullptr);
+    // The folder is read in the background.
+    for (int i = 0; i < 100 && listed.size() < 2; ++i) {
+      QTest::qWait(20);
+      listed.clear();
+      for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+        listed << view->model()->index(r, 0, view->rootIndex()).data().toString();
+    }
+    kvtest::SaveScreen(chooser, "example-rig-reference-chooser");
+    chooser->reject();
+  });
+  files.OnAdd();
+  EXPECT_TRUE(listed.contains("STRECKE1.RSP")) << filter.toStdString() << ": " << listed.join(", ").toStdString();
+  EXPECT_TRUE(listed.contains("STRECKE2.RSP")) << listed.join(", ").toStdString();
+}
+
 // The figures the README quotes for the example project are what the batch gives on it: the
 // damage of each lap and channel (FAHRT.EFA) from its smallest to its largest, and the sums over
-// the laps per channel.
+// the laps per channel; the classes of the combined counting (FAHRT.RAI); the project's S-N curve.
 TEST_F(ExampleRoads, ReadmeFiguresAreWhatTheExampleGives) {
   const fs::path project = CopyExample("test-drive");
   start();
@@ -732,6 +909,34 @@ TEST_F(ExampleRoads, ReadmeFiguresAreWhatTheExampleGives) {
   // The sum of channel 1 the README sets the matrix's against.
   ASSERT_TRUE(std::regex_search(flat, m, std::regex("against (\\S+)\\)\\. The two differ")));
   EXPECT_TRUE(Quotes(m[1], sums[0])) << m[1] << " quoted, " << sums[0] << " given";
+
+  // The classes of the combined counting, as FAHRT.RAI (and its plot) gives them.
+  ASSERT_TRUE(std::regex_search(flat, m, std::regex("\\((\\d+) classes, [^:]*: (\\S+) kN wide for channel 1\\)")))
+      << "the README's sentence of the combined counting's classes is not there";
+  std::unique_ptr<CInputfile> counting(OpenInputFile(CFilename((project / "FAHRT.RAI").string()), 0));
+  ASSERT_TRUE(counting);
+  EXPECT_EQ(std::stoi(m[1]), counting->GetClassCount());
+  EXPECT_TRUE(Quotes(m[2], counting->GetClassWidth(1))) << m[2] << " kN quoted, " << counting->GetClassWidth(1) << " kN given";
+  // Its classes span each channel's loads: the largest of them is what the README quotes.
+  ASSERT_TRUE(std::regex_search(flat, m, std::regex("loads of up to about ±(\\S+) kN")));
+  for (int c = 1; c <= counting->GetChannelCount(); ++c) {
+    const double extent = std::max(std::fabs(counting->GetClassLowerLimit(c)), std::fabs(counting->GetClassUpperLimit(c)));
+    EXPECT_TRUE(Quotes(m[1], extent)) << "±" << m[1] << " kN quoted, " << extent << " kN in channel " << c;
+  }
+  counting->Close();
+  // The S-N curve of the project.
+  ASSERT_TRUE(std::regex_search(flat, m, std::regex(
+      "endurance limit (\\S+) kN at 10\\^(\\d+) cycles, slope k = k' = (\\S+), Miner elementary")))
+      << "the README's sentence of the S-N curve is not there";
+  CProjektDoc example;
+  ASSERT_TRUE(example.OnOpenDocument(CFilename((project / "FAHRT.PRJ").string())));
+  ASSERT_FALSE(example.m_damageParams.empty());
+  for (const CMainDamageParams& p : example.m_damageParams) {
+    EXPECT_TRUE(Quotes(m[1], p.ELim)) << m[1] << " quoted, " << p.ELim << " in the project";
+    EXPECT_DOUBLE_EQ(p.LC, std::pow(10.0, std::stoi(m[2])));
+    EXPECT_TRUE(Quotes(m[3], p.k)) << m[3] << " quoted, " << p.k;
+    EXPECT_TRUE(Quotes(m[3], p.ks)) << m[3] << " quoted, " << p.ks;
+  }
 }
 
 // ---- the drive iteration over the demonstration solver -------------------------------------------
@@ -859,7 +1064,23 @@ TEST_P(ExampleRoadsIn, DriveIterationThroughItsPagesOnTheDemonstrationSolver) {
     EXPECT_LT(errors[n], 0.9 * errors[n - 1]) << "step " << n << ": " << ::testing::PrintToString(errors);
   EXPECT_LT(errors[4], 0.5 * errors[0]) << ::testing::PrintToString(errors);
   for (kvgui::Document* d : app->documents()) d->setModified(false);
+  // The runs put the names of what they made into the configuration and left the rest as it was:
+  // Python's parser reads it, the model is named as the example names it, and nothing in the
+  // folder names the build's example folder.
+  const auto py = kvtest::runPython("import sys, xml.etree.ElementTree as E\n"
+                                    "print(E.parse(sys.argv[1]).find('VirtuelleIteration/Config/Filenames/ModelFile').text)",
+                                    {(folder / "Demo.xml").string()});
+  EXPECT_EQ(py.status, 0);
+  EXPECT_EQ(py.out, "Modell.xml\n");
+  ExpectNoBuildPathIn(folder);
+  // Closing the window without a change writes nothing and asks nothing.
+  const std::string afterRuns = kvtest::readBytes(folder / "Demo.xml");
   window->SetModified(false);
+  report.clear();
+  window->SubWindow()->close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(kvtest::readBytes(folder / "Demo.xml"), afterRuns);
+  EXPECT_TRUE(report.texts().empty());
 }
 
 // ---- the rig monitor ------------------------------------------------------------------------------

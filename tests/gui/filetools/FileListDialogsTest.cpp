@@ -48,8 +48,9 @@ TEST(FileListWindows, AddingRefusesListedPathsAndRemembersTheType) {
   ASSERT_EQ(dialog.List()->count(), 3);
   EXPECT_EQ(dialog.List()->item(0)->text(), "/rig/a.TIM2");  // trimmed
   EXPECT_EQ(report.requests().size(), 2u);                   // a.TIM and A.tim2 were refused
-  // After the RSP file its pair comes first, in capitals.
-  EXPECT_EQ(filters.back().substr(0, 30), "RPC-RESPONSE (*.RSP)|*.RSP|RPC");
+  // Every RPC III type stands first; after the RSP file its pair comes next, in capitals.
+  const std::string all = "RPC III (*.TIM *.RSP *.DRV *.DES *.WDR)|*.TIM;*.RSP;*.DRV;*.DES;*.WDR|";
+  EXPECT_EQ(filters.back().substr(0, all.size() + 30), all + "RPC-RESPONSE (*.RSP)|*.RSP|RPC");
   EXPECT_EQ(kv::Profile::user().getString("Last_used", "RPC-DataExtension", ""), "*.tim");
   kvtest::SaveScreen(&dialog, "AddFileDlg");
 

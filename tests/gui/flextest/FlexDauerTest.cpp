@@ -131,21 +131,30 @@ TEST(FlexDauerWindow, SimulationButtonAndAWindowThatGoesWhileItRuns) {
   ASSERT_EQ(w->StartMonitoring(doc, false), 1);
   flex::SimulationTiming t;
   t.fileMs = 20;
-  t.holdMs = 600000;
+  t.holdMs = 300;
   w->Monitor().Simulation().SetTiming(t);
   EXPECT_EQ(w->simulationField()->text(), "keine Simu");
   ASSERT_TRUE(w->button(1038)->isEnabled());
   QTest::mouseClick(w->button(1038), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return w->simulationField()->text() == "RUN01.RSP"; }, 5000));
-  EXPECT_EQ(w->button(1038)->text(), "Start Simulation");  // the caption never changes
+  // The caption says what the next press does.
+  EXPECT_EQ(w->button(1038)->text(), "Stoppe Simulation");
   const QString folder = QStringLiteral(KOLVAR_TEST_SCREENS);
   QDir().mkpath(folder);
   EXPECT_TRUE(pane.grab().save(folder + "/flextest-simulation.png"));
+  // Pressed while it writes its pass: it finishes the pass and says so, then it is idle.
   QTest::mouseClick(w->button(1038), Qt::LeftButton);
-  QCoreApplication::processEvents();
-  EXPECT_EQ(w->simulationField()->text(), "keine Simu");
   EXPECT_FALSE(w->Monitor().Simulation().Wanted());
+  ASSERT_TRUE(waitUntil([&] { return w->button(1038)->text() == "Simulation endet nach dem Durchgang"; }, 2000));
+  EXPECT_FALSE(w->button(1038)->isEnabled());
+  EXPECT_TRUE(pane.grab().save(folder + "/flextest-simulation-finishing.png"));
+  ASSERT_TRUE(waitUntil([&] { return w->button(1038)->text() == "Start Simulation"; }, 10000));
+  EXPECT_TRUE(w->button(1038)->isEnabled());
+  EXPECT_FALSE(w->Monitor().Simulation().Running());
+  EXPECT_TRUE(waitUntil([&] { return w->simulationField()->text() == "keine Simu"; }, 2000));
 
+  t.holdMs = 600000;
+  w->Monitor().Simulation().SetTiming(t);
   QTest::mouseClick(w->button(1038), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return w->Monitor().Simulation().Running(); }, 5000));
   QTest::qWait(100);

@@ -2,7 +2,8 @@
 // over a procedure file in a real folder (names moved, a rig file of the same name kept), the
 // settings dialog modal (a failed check keeps the edits, references through the file-list
 // dialog, the total, storing) and as an MDI child ("Flexdatei erstellen" runs the reference
-// passes and closes it), and a settings dialog that asks before it stops a running monitor.
+// passes and closes it; on a worker behind a progress window whose "Abbrechen" leaves the
+// folder as it was), and a settings dialog that asks before it stops a running monitor.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,16 +12,22 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <thread>
 
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
 #include "core/flextest/FlexFixture.h"
 #include "gui/filetools/FileListDialogs.h"
+#include "gui/framework/ProgressWindows.h"
 #include "gui/flextest/FlexDauer.h"
 #include "gui/flextest/FlexNewDialog.h"
 #include "gui/flextest/Flextest.h"
@@ -80,11 +87,18 @@ TEST(FlexNewWindow, ProcedureNamesFolderAndOK) {
     selectName(dlg.list(910), "drive03.RSP");
     QTest::mouseClick(dlg.button(1066), Qt::LeftButton);
     EXPECT_FALSE(dlg.button(1)->isEnabled());
-    for (const char* n : {"drive02.RSP", "drive01.RSP"}) {
-      selectName(dlg.list(1064), n);
-      QTest::mouseClick(dlg.button(1065), Qt::LeftButton);
-    }
+    // Two recordings chosen at once: a click on the first, a Shift-click on the second, one
+    // "Hinzufügen >>".
+    QListWidget* offered = dlg.list(1064);
+    auto at = [offered](const char* n) {
+      return offered->visualItemRect(offered->findItems(n, Qt::MatchExactly).front()).center();
+    };
+    QTest::mouseClick(offered->viewport(), Qt::LeftButton, {}, at("drive01.RSP"));
+    QTest::mouseClick(offered->viewport(), Qt::LeftButton, Qt::ShiftModifier, at("drive02.RSP"));
+    EXPECT_EQ(offered->selectedItems().size(), 2);
+    QTest::mouseClick(dlg.button(1065), Qt::LeftButton);
     EXPECT_EQ(names(dlg.list(910)), QStringList({"drive01.RSP", "drive02.RSP"}));
+    EXPECT_EQ(names(offered), QStringList({"drive03.RSP"}));
     QTest::keyClicks(dlg.edit(941), "Lauf7");
     EXPECT_TRUE(dlg.grab().save(screens() + "/flextest-new-project.png"));
     checked = true;
@@ -96,6 +110,9 @@ TEST(FlexNewWindow, ProcedureNamesFolderAndOK) {
   EXPECT_TRUE(fs::exists(dir / "rig" / "Lauf7.PRJ"));
   EXPECT_FALSE(fs::exists(dir / "drive03.RSP"));
   EXPECT_EQ(kvtest::readBytes(dir / "rig" / "drive02.RSP"), "the rig's own data");
+  // The recordings chosen at once are the project's (drive02.RSP, the rig's own bytes kept, is
+  // no recording the project can take).
+  EXPECT_NE(kvtest::readBytes(dir / "rig" / "Lauf7.PRJ").find("drive01.RSP"), std::string::npos);
   std::unique_ptr<CInputfile> in(OpenInputFile(CFilename((dir / "rig" / "drive01.RSP").string()), 0));
   ASSERT_TRUE(in);
   EXPECT_EQ(in->GetChannelCount(), 2);
@@ -222,6 +239,99 @@ TEST_F(SettingsWindow, OpeningAsksBeforeItStopsARunningMonitor) {
   EXPECT_TRUE(dlg.Declined());
   EXPECT_TRUE(monitor->Monitor().m_bTimerRunning);
   EXPECT_EQ(report.texts().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A listing of the files below `dir` (names and bytes), the project file and the monitor's log
+// left out: storing the settings before the passes saves the one, the monitor writes its
+// lines into the other (it is open from the settings dialog's opening on).
+std::map<std::string, std::string> FolderState(const fs::path& dir) {
+  std::map<std::string, std::string> state;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file() && e.path().extension() != ".PRJ" && e.path().extension() != ".log")
+      state[fs::relative(e.path(), dir).string()] = kvtest::readBytes(e.path());
+  return state;
+}
+
+// "Flexdatei erstellen" over reference passes that count slowly: the window's timer goes on, the
+// progress window comes up, its "Abbrechen" ends the passes within a second, and the folder is
+// as it was: no FlexTest file, the earlier test's outputs back, nothing of the passes left.
+TEST_F(SettingsWindow, CreatingTheFlexFileRunsBehindAProgressWindowAndACancelLeavesTheFolderAsItWas) {
+  for (CInputfileinfo& r : doc.m_files) {
+    const std::string ref = flex::CFlexMonitor::ReferencePath(r.Note);
+    r.Note.clear();
+    for (int j = 0; j < 12; ++j) r.Note += ref + "\n";  // twelve reference passes
+  }
+  kvtest::writeBytes(dir / "TEST.FAT", "an earlier test's damage");
+  kvtest::writeBytes(dir / "TEST.STR", "Date\tTime\tPasses\nan earlier test's rows\n");
+  kvtest::writeBytes(dir / "A_0007.RSP", flextest::RigBytes("12", 12, 1));
+  kvtest::writeBytes(dir / "TEST_abs.DTA", "an earlier test's trend");
+  // Each pass takes a while (the stand-in of a slow counting).
+  monitor->Monitor().SetCommitProbe([](const std::string& step) {
+    if (step == "damage file") std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    return true;
+  });
+  auto* dlg = new CFlextest(doc, monitor.get(), nullptr, &report);
+  QPointer<CFlextest> alive(dlg);
+  dlg->CreateAsMDIChild();
+  dlg->show();
+  dlg->edit(771)->setText("200");
+  dlg->edit(772)->setText("30.72");
+  const auto before = FolderState(dir.path());
+  ASSERT_FALSE(fs::exists(dir / "TEST.FLEX"));
+  report.queueAnswer(kv::MsgAnswer::Yes);  // the earlier outputs may go
+  int ticks = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+  tick.start(20);
+  bool windowUp = false;
+  std::chrono::steady_clock::time_point cancelled;
+  std::function<void()> look = [&] {
+    kvgui::ProgressBarWindow* w = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<kvgui::ProgressBarWindow*>(top); p && p->isVisible()) w = p;
+    if (!w) {
+      QTimer::singleShot(50, look);
+      return;
+    }
+    windowUp = true;
+    EXPECT_TRUE(w->grab().save(screens() + "/flextest-reference-passes-progress.png"));
+    QPushButton* cancel = nullptr;
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+      if (b->text() == "Abbrechen") cancel = b;
+    ASSERT_NE(cancel, nullptr);
+    QTimer::singleShot(400, [&, cancel] {
+      cancelled = std::chrono::steady_clock::now();
+      QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+  };
+  QTimer::singleShot(50, look);
+  const auto started = std::chrono::steady_clock::now();
+  QTest::mouseClick(dlg->button(770), Qt::LeftButton);
+  const auto ended = std::chrono::steady_clock::now();
+  tick.stop();
+  ASSERT_TRUE(windowUp);
+  ASSERT_NE(cancelled, std::chrono::steady_clock::time_point());
+  EXPECT_LT(ended - cancelled, std::chrono::seconds(1));
+  EXPECT_LT(ended - started, std::chrono::seconds(3)) << "the twelve passes were not all counted";
+  // 20 ms ticks over at least the 400 ms before the cancel.
+  EXPECT_GE(ticks, 15) << "the window's timer stood still during the passes";
+  // The dialog stays open; the folder is as it was.
+  EXPECT_FALSE(alive.isNull());
+  EXPECT_FALSE(fs::exists(dir / "TEST.FLEX"));
+  const auto after = FolderState(dir.path());
+  std::string changes;
+  for (const auto& [name, bytes] : after)
+    if (!before.count(name) || before.at(name) != bytes) changes += name + " ";
+  for (const auto& [name, bytes] : before)
+    if (!after.count(name)) changes += "-" + name + " ";
+  EXPECT_TRUE(changes.empty()) << changes;
+  EXPECT_EQ(std::string(monitor->Monitor().m_Files[0].FileName), "A.RSP");
+  dlg->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace

@@ -451,7 +451,9 @@ TEST(ViDialog, DatabaseFolderAndDriveFileButtons) {
   EXPECT_EQ(fx.profile.getString("Last_used", "DRVExtension"), "*.dde");
 }
 
-TEST(ViDialog, ClosingSavesAgainUnlessClosedWithItsButton) {
+// Closing writes the configuration only when the person answers Yes to the question about its
+// changes: a window without changes closes without writing or asking, "Schließen" never writes.
+TEST(ViDialog, ClosingWritesTheConfigurationOnlyOnYes) {
   DialogFixture fx;
   const QString file = QString::fromStdString((fx.dir / "c.xml").string());
   {
@@ -459,14 +461,29 @@ TEST(ViDialog, ClosingSavesAgainUnlessClosedWithItsButton) {
     d->chooseFile = [&](bool, const QString&) { return file; };
     ASSERT_FALSE(d->SaveAs().isEmpty());
     fs::remove(fx.dir / "c.xml");
-    d->close();  // the title bar's close: not modified, so written again without a question
-    EXPECT_TRUE(fs::exists(fx.dir / "c.xml"));
+    d->close();  // the title bar's close, nothing changed
+    EXPECT_FALSE(fs::exists(fx.dir / "c.xml"));
     EXPECT_TRUE(fx.report.texts().empty());
+    ASSERT_FALSE(d->SaveAs().isEmpty());
+  }
+  const std::string saved = kvtest::readBytes(fx.dir / "c.xml");
+  for (const kv::MsgAnswer answer : {kv::MsgAnswer::No, kv::MsgAnswer::Yes}) {
+    auto d = fx.open();
+    ASSERT_FALSE(d->LoadConfigurationFrom(file).isEmpty());
+    d->Config().sampleRate = "512";
+    d->ShowPages();
+    d->SetModified(true);
+    fx.report.clear();
+    fx.report.queueAnswer(answer);
+    d->close();
+    EXPECT_EQ(fx.report.texts().size(), 1u);
+    EXPECT_EQ(kvtest::readBytes(fx.dir / "c.xml") == saved, answer == kv::MsgAnswer::No) << static_cast<int>(answer);
   }
   {
     auto d = fx.open();
     ASSERT_FALSE(d->LoadConfigurationFrom(file).isEmpty());
     fs::remove(fx.dir / "c.xml");
+    d->SetModified(true);
     QTest::mouseClick(d->closeButton, Qt::LeftButton);  // "Schließen": nothing is written
     EXPECT_FALSE(fs::exists(fx.dir / "c.xml"));
   }

@@ -254,10 +254,9 @@ TEST_F(MacroEditor, AFailedOpenKeepsTheFileItHadAndNeverWritesOverTheUnreadableO
   report.clear();
   CMacroEdit started{host};
   started.FileName = badPath;
-  started.SuggestedFileName = (dir / "projekt.MAC").string();
-  QString offered;
-  started.chooseSaveFile = [&](const QString& initial) {
-    offered = initial;
+  bool asked = false;
+  started.chooseSaveFile = [&](const QString&) {
+    asked = true;
     return QString();
   };
   started.show();
@@ -265,7 +264,7 @@ TEST_F(MacroEditor, AFailedOpenKeepsTheFileItHadAndNeverWritesOverTheUnreadableO
   EXPECT_TRUE(started.FileName.empty());
   EXPECT_EQ(started.windowTitle(), "Makro-Editor - [Makro]");
   started.action(33189)->trigger();
-  EXPECT_EQ(offered.toStdString(), (dir / "projekt.MAC").string());
+  EXPECT_TRUE(asked);
   EXPECT_EQ(kvtest::readBytes(dir / "kaputt.mac"), "<root><Macro><Sequence");
 }
 

@@ -8,15 +8,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <thread>
 #include <sstream>
 
 #include "../shell/TestScreens.h"
 #include "core/project/ProjektDoc.h"
 #include "core/general/PythonCheck.h"
 #include "core/mixing/MixingFiles.h"
+#include "gui/framework/ProgressWindows.h"
 #include "gui/mixing/KolvarGroupDlg.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -292,17 +298,17 @@ TEST(CAbmischTab_User, ResultsFilePageLoadsGroupMeans) {
   report.clear();
   EXPECT_EQ(u.page.channels().names, (std::vector<std::string>{"LAB front", "ZDL all", "rear"}));
   EXPECT_EQ(u.page.channelCountEdit()->text(), "3");
-  // Rows by label 5, 1, 4, 2, 3: of "LAB front" (1, 9, 2) node 9 is missing and hides node 2,
-  // so only node 1 counts; of "rear" (3, 4) node 3 comes after node 4's row and hides it.
-  EXPECT_EQ(u.page.model().targets, (std::vector<double>{1.0, 3.0, 3.0}));
+  // Rows by label 5, 1, 4, 2, 3: "LAB front" (1, 9, 2) is the mean of nodes 1 and 2 (node 9
+  // was not analysed), "rear" (3, 4) that of nodes 3 and 4, whatever the order of the rows.
+  EXPECT_EQ(u.page.model().targets, (std::vector<double>{1.5, 3.0, 3.5}));
   EXPECT_TRUE(u.page.button(1199)->isEnabled());
   QTest::mouseClick(u.page.button(1199), Qt::LeftButton);
   // hill.krs is missing: message 37 naming it, the others are loaded.
   ASSERT_EQ(report.texts().size(), 1u);
   EXPECT_EQ(report.texts()[0], "Es konnten nicht alle Dateien geladen werden\n" + p.path("hill.krs") + ": die Datei fehlt");
   const auto& damage = u.page.channels().damage;
-  EXPECT_NEAR(damage[0][0], 0.1, 1e-7);
-  EXPECT_NEAR(damage[1][2], 30.0, 1e-5);
+  EXPECT_NEAR(damage[0][0], 0.15, 1e-7);
+  EXPECT_NEAR(damage[1][2], 35.0, 1e-5);
   EXPECT_EQ(damage[2], (std::vector<double>{0, 0, 0}));
   kvtest::SaveScreen(&u.page, "mixing_results_files");
 
@@ -317,7 +323,7 @@ TEST(CAbmischTab_User, ResultsFilePageLoadsGroupMeans) {
   ASSERT_EQ(u.page.channels().channels, 3);
   EXPECT_EQ(u.page.channels().names, (std::vector<std::string>{"LAB front", "rear", "model"}));
   EXPECT_EQ(damage[0], (std::vector<double>{0, 0, 0}));
-  EXPECT_EQ(u.page.model().targets, (std::vector<double>{1.0, 3.0, 3.0}));
+  EXPECT_EQ(u.page.model().targets, (std::vector<double>{1.5, 3.5, 3.0}));
   report.clear();
   QTest::mouseClick(u.page.button(1181), Qt::LeftButton);
   ASSERT_EQ(report.texts().size(), 1u);
@@ -327,14 +333,18 @@ TEST(CAbmischTab_User, ResultsFilePageLoadsGroupMeans) {
   QTest::mouseClick(u.page.button(1199), Qt::LeftButton);
   EXPECT_NEAR(damage[1][2], 30.0, 1e-5);  // "model": every node, mean of 50, 10, 40, 20, 30
   // With the files there the page mixes (north and south are alike but for a factor 100, so
-  // any mix of them meeting the targets will do; hill's row is empty).
+  // any mix of them meeting the targets will do); hill, whose results file could not be
+  // loaded, is left out of the fit and named, even with a minimum of repeats.
+  typeUserCell(u.page.table(), 3, 2, "7");
   report.clear();
   QTest::mouseClick(u.page.button(1181), Qt::LeftButton);
-  EXPECT_TRUE(report.texts().empty()) << report.texts().front();
+  EXPECT_EQ(report.texts(), std::vector<std::string>{"Ohne Schädigungswerte, nicht in der Abmischung:\nhill.rsp"});
   ASSERT_EQ(u.page.model().results.size(), 1u);
   const auto& actual = u.page.model().actual;
   ASSERT_EQ(actual.size(), 3u);
   EXPECT_GT(actual[0] + actual[1], 0u);
+  EXPECT_EQ(actual[2], 0u);
+  EXPECT_DOUBLE_EQ(u.page.model().totalTime, 3600.0 * (actual[0] + actual[1]));
   for (int i = 0; i < 3; ++i) EXPECT_EQ(u.page.table().GetItemText(i + 1, 4), std::to_string(actual[static_cast<std::size_t>(i)]));
   EXPECT_GT(u.page.model().mixed[2], 0.0);
   report.clear();
@@ -375,6 +385,78 @@ TEST(CAbmischTab_User, LoadedValuesKeepTheirDigitsThroughTheTable) {
   typeUserCell(u.page.table(), 1, 5, "4e-3");
   QTest::mouseClick(u.page.button(1181), Qt::LeftButton);
   EXPECT_EQ(u.page.channels().damage[0][0], 4e-3);
+}
+
+}  // namespace
+
+namespace {
+
+// "Lade Einzeldateien" over results files that read slowly: the page's own timer goes on while
+// they are read, the progress window is up, its Cancel ends the step within a second, and the
+// load keeps the files read before the Cancel (the others have no damages and are left out of a
+// fit and named). Nothing is written.
+TEST(CAbmischTab_User, LoadingTheResultsFilesRunsBehindItsProgressWindowAndStopsOnCancel) {
+  UserProject p;
+  ASSERT_EQ(kvtest::runPython(kKrsScript, {p.dir.path().string()}).status, 0);
+  std::filesystem::copy_file(p.dir / "south.krs", p.dir / "hill.krs");
+  Page u(p, true);
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scope{report};
+  u.page.chooseGroups = [](std::vector<KrsGroupEntry>&) { return true; };
+  u.next = QString::fromStdString(p.path("target.krs"));
+  QTest::mouseClick(u.page.button(1198), Qt::LeftButton);
+  ASSERT_EQ(u.page.channels().channels, 2);
+  report.clear();
+  std::vector<std::string> before;
+  for (const auto& e : std::filesystem::directory_iterator(p.dir.path()))
+    before.push_back(e.path().filename().string() + " " + std::to_string(std::filesystem::file_size(e.path())));
+  std::sort(before.begin(), before.end());
+
+  // Every results file takes half a second to read.
+  u.page.reader()->SetBeforeEachFile([](const std::string&) { std::this_thread::sleep_for(std::chrono::milliseconds(500)); });
+  int ticks = 0;
+  QTimer tick(&u.page);
+  QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+  tick.start(20);
+  bool windowUp = false;
+  std::chrono::steady_clock::time_point cancelled;
+  QTimer::singleShot(250, [&] {
+    auto* w = u.page.findChild<kvgui::AbortWindow*>();
+    windowUp = w && w->isVisible();
+    if (!w) return;
+    kvtest::SaveScreen(w, "mixing_krs_load_progress");
+    // The person confirms the question of the Cancel.
+    report.queueAnswer(kv::MsgAnswer::Yes);
+    cancelled = std::chrono::steady_clock::now();
+    QTest::mouseClick(w->cancelButton(), Qt::LeftButton);
+  });
+  QTest::mouseClick(u.page.button(1199), Qt::LeftButton);
+  const auto ended = std::chrono::steady_clock::now();
+  tick.stop();
+  EXPECT_TRUE(windowUp);
+  EXPECT_GE(ticks, 8) << "the window's timer stood still while the files were read";
+  ASSERT_NE(cancelled, std::chrono::steady_clock::time_point());
+  EXPECT_LT(ended - cancelled, std::chrono::seconds(1));
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_EQ(report.texts()[0], kv::LoadString(35460));  // the question of the Cancel, nothing after it
+  // north was read; south and hill, not reached, have no damages.
+  const auto& damage = u.page.channels().damage;
+  EXPECT_GT(damage[0][0], 0.0);
+  EXPECT_EQ(damage[1], (std::vector<double>{0, 0}));
+  EXPECT_EQ(damage[2], (std::vector<double>{0, 0}));
+  std::vector<std::string> after;
+  for (const auto& e : std::filesystem::directory_iterator(p.dir.path()))
+    after.push_back(e.path().filename().string() + " " + std::to_string(std::filesystem::file_size(e.path())));
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, before);
+  u.page.reader()->SetBeforeEachFile({});
+
+  report.clear();
+  QTest::mouseClick(u.page.button(1181), Qt::LeftButton);
+  ASSERT_FALSE(report.texts().empty());
+  EXPECT_EQ(report.texts()[0], "Ohne Schädigungswerte, nicht in der Abmischung:\nsouth.rsp\nhill.rsp");
+  EXPECT_EQ(u.page.model().actual[1], 0u);
+  EXPECT_EQ(u.page.model().actual[2], 0u);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "core/documents/KolvarDoc.h"
 #include "core/general/MainDamageParams.h"
 #include "core/general/PythonCheck.h"
+#include "core/services/WorkbookSave.h"
 #include "core/mixing/MixingLog.h"
 #include "gui/mixing/AbmischDialog.h"
 #include "gui/mixing/AbmischTab.h"
@@ -171,23 +172,30 @@ int roadLogLines(const std::filesystem::path& p) {
   return n;
 }
 
+// The window over the project, every file ticked on the comparison page, on the mixing page.
+CAbmischDialog* OpenAndTickAll(CKolvarDoc& doc, int files) {
+  auto* d = new CAbmischDialog(doc);
+  if (!d->OnInitDialog(nullptr)) return d;
+  d->resize(1300, 700);
+  d->show();
+  CFileCompareTabDlg& cmp = *d->tabs().comparisonPage();
+  for (int r = 1; r <= files; ++r) {
+    cmp.table().Grid->SetCheck(r, 4, true);
+    emit cmp.table().Grid->notification(0x300, CCellID(r, 4));
+  }
+  d->tabs().setCurrentIndex(1);
+  return d;
+}
+
 TEST(MixingRoad, CountingTargetsBandFitRoundingLogAndWorkbook) {
   if (kvtest::runPython("import scipy, openpyxl", {}).status != 0) GTEST_SKIP() << "no SciPy or openpyxl";
   kv::ScriptedUserReport report;
   kv::ScopedUserReport scope{report};
   MixProject p;
   for (CInputfileinfo& r : p.doc.m_files) r.ChannelCount = 2;
-  auto* d = new CAbmischDialog(p.doc);
-  ASSERT_TRUE(d->OnInitDialog(nullptr));
-  d->resize(1300, 700);
-  d->show();
+  auto* d = OpenAndTickAll(p.doc, 3);
   CAbmischTabCtrl& tabs = d->tabs();
   CFileCompareTabDlg& cmp = *tabs.comparisonPage();
-  for (int r = 1; r <= 3; ++r) {
-    cmp.table().Grid->SetCheck(r, 4, true);
-    emit cmp.table().Grid->notification(0x300, CCellID(r, 4));
-  }
-  tabs.setCurrentIndex(1);
   CAbmischTab& mix = *tabs.mixingPage();
   ASSERT_EQ(mix.model().ListedCount(), 3u);
   const auto& damage = cmp.comparison().Damage();
@@ -268,6 +276,76 @@ TEST(MixingRoad, CountingTargetsBandFitRoundingLogAndWorkbook) {
   EXPECT_NE(read.out.find(kv::format("Errechn. Zeit in h:|%f [h]|%f [h]\n", mix.model().results[0].TotalTime / 3600.0,
                                      mix.model().results[1].TotalTime / 3600.0)),
             std::string::npos)
+      << read.out;
+
+  // Held open by a spreadsheet program (its lock file beside it): Cancel on the message keeps
+  // the workbook the user has, byte for byte.
+  const std::string kept = "the workbook as the user changed it";
+  kvtest::writeBytes(book, kept);
+  kvtest::writeBytes(SpreadsheetLockFile(book), ",user,host,01.01.2026 10:00,file:///;");
+  report.clear();
+  report.queueAnswer(kv::MsgAnswer::Cancel);
+  QTest::mouseClick(mix.button(1190), Qt::LeftButton);
+  ASSERT_EQ(report.requests().size(), 1u);
+  EXPECT_EQ(report.requests()[0].buttons, kv::MsgButtons::RetryCancel);
+  EXPECT_EQ(kvtest::readBytes(book), kept);
+  d->close();
+}
+
+}  // namespace
+
+namespace {
+
+// A file the comparison could not count, ticked for the mix with a minimum of repeats: it has
+// no damages, so the fit leaves it out and names it; it gets no repeats and no rig time, in the
+// page and in the overview workbook (read by openpyxl).
+TEST(MixingRoad, AnUncountedFileIsLeftOutOfTheFitAndNamed) {
+  if (kvtest::runPython("import openpyxl", {}).status != 0) GTEST_SKIP() << "no openpyxl";
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scope{report};
+  MixProject p;
+  for (CInputfileinfo& r : p.doc.m_files) r.ChannelCount = 2;
+  {
+    std::ofstream(p.dir / "broken.rms", std::ios::binary) << std::string(4000, 'x');
+    CInputfileinfo r = p.doc.m_files.back();
+    r.FileName = "broken.rms";
+    p.doc.m_files.push_back(r);
+  }
+  auto* d = OpenAndTickAll(p.doc, 4);
+  CAbmischTabCtrl& tabs = d->tabs();
+  CFileCompareTabDlg& cmp = *tabs.comparisonPage();
+  ASSERT_EQ(cmp.comparison().counted, (std::vector<bool>{true, true, true, false}));
+  CAbmischTab& mix = *tabs.mixingPage();
+  ASSERT_EQ(mix.model().ListedCount(), 4u);
+  const auto& damage = cmp.comparison().Damage();
+  const double t1 = 20 * damage[0][0] + 30 * damage[2][0], t2 = 20 * damage[0][1] + 30 * damage[2][1];
+  const int n = 4;
+  for (int i = 1; i <= n; ++i) typeRoadCell(mix.table(), i, 3, "40");
+  typeRoadCell(mix.table(), 4, 2, "10");  // the uncounted file with a minimum of repeats
+  typeRoadCell(mix.table(), n + 3, 5, kv::format("%.9e", t1));
+  typeRoadCell(mix.table(), n + 3, 6, kv::format("%.9e", t2));
+  mix.lowerTimeEdit()->setText("0");
+  mix.upperTimeEdit()->setText("5");
+  mix.minMaxBox()->setChecked(false);
+  report.clear();
+  QTest::mouseClick(mix.mixingButton(), Qt::LeftButton);
+  EXPECT_EQ(report.texts(), std::vector<std::string>{"Ohne Schädigungswerte, nicht in der Abmischung:\nbroken.rms"});
+  ASSERT_EQ(mix.model().results.size(), 1u);
+  const auto& actual = mix.model().actual;
+  EXPECT_EQ(actual[3], 0u);
+  EXPECT_GT(actual[0] + actual[1] + actual[2], 0u);
+  EXPECT_DOUBLE_EQ(mix.model().totalTime, 60.0 * (actual[0] + actual[1] + actual[2]));
+  EXPECT_EQ(mix.model().filesUsed, (actual[0] > 0) + (actual[1] > 0) + (actual[2] > 0));
+
+  QTest::mouseClick(mix.button(1190), Qt::LeftButton);
+  const auto book = p.dir / "Result_overview.XLSX";
+  ASSERT_TRUE(std::filesystem::exists(book));
+  const auto read = kvtest::runPython(kRoadWorkbook, {book.string()});
+  ASSERT_EQ(read.status, 0) << read.out;
+  std::string rows;
+  for (std::size_t i = 0; i < 4; ++i) rows += kv::format("File%i|%u\n", static_cast<int>(i) + 1, actual[i]);
+  EXPECT_EQ(read.out.substr(0, rows.size()), rows) << read.out;
+  EXPECT_NE(read.out.find(kv::format("Errechn. Zeit in h:|%f [h]\n", mix.model().totalTime / 3600.0)), std::string::npos)
       << read.out;
   d->close();
 }

@@ -70,7 +70,10 @@ TEST(C3DimPlotDocument, WorksOnACopyAndNeverWritesTheCountingFile) {
     ASSERT_TRUE(doc.onOpenDocument(QString::fromStdString((dir / "R.RAI").string())));
     C3DimPlot& m = doc.matrix();
     EXPECT_TRUE(m.HasMatrix());
-    EXPECT_TRUE(std::filesystem::exists(dir / "R_edit.RAI"));
+    // The working copy lies in a folder of its own, not beside the counting file.
+    EXPECT_TRUE(std::filesystem::exists(m.EditCopy()));
+    EXPECT_NE(std::filesystem::path(m.EditCopy()).parent_path(), dir.path());
+    EXPECT_FALSE(std::filesystem::exists(dir / "R_edit.RAI"));
     EXPECT_EQ(m.Data().usedCells, 5);
     EXPECT_EQ(m.Data().totalCount, 66.0);
     EXPECT_NEAR(std::accumulate(m.Data().damage.begin(), m.Data().damage.end(), 0.0), 100.0, 1e-9);
@@ -81,7 +84,7 @@ TEST(C3DimPlotDocument, WorksOnACopyAndNeverWritesTheCountingFile) {
     m.m_omission = m.Data().damage[static_cast<std::size_t>(order[0])] + m.Data().damage[static_cast<std::size_t>(order[1])] + 1e-9;
     ASSERT_TRUE(m.BuildMatrix());
     EXPECT_EQ(m.m_omission, 0.0);
-    const std::vector<std::uint64_t> copy = storedCounts(dir / "R_edit.RAI");
+    const std::vector<std::uint64_t> copy = storedCounts(m.EditCopy());
     EXPECT_EQ(copy[static_cast<std::size_t>(order[0])], 0u);
     EXPECT_EQ(copy[static_cast<std::size_t>(order[1])], 0u);
     EXPECT_EQ(copy[static_cast<std::size_t>(order[2])], static_cast<std::uint64_t>(m.Data().counts[static_cast<std::size_t>(order[2])]));
@@ -233,8 +236,8 @@ TEST(C3DimViewCommands, EditorChangesGoIntoTheWorkingCopyAndTheDamageTable) {
   EXPECT_FALSE(view.editor());
   EXPECT_TRUE(doc->matrix().m_edited);
   EXPECT_EQ(doc->matrix().Data().counts[1 + 2 * kE], 5.0);
-  EXPECT_EQ(storedCounts(dir / "R_edit.RAI")[1 + 2 * kE], 5u);
-  EXPECT_EQ(storedCounts(dir / "R_edit.RAI")[0 + 4 * kE], 4u);
+  EXPECT_EQ(storedCounts(doc->matrix().EditCopy())[1 + 2 * kE], 5u);
+  EXPECT_EQ(storedCounts(doc->matrix().EditCopy())[0 + 4 * kE], 4u);
   EXPECT_EQ(kvtest::readBytes(dir / "R.RAI"), bytes);
 
   const std::string table = view.WriteDamageInfoFile();
@@ -603,7 +606,7 @@ TEST(C3DimViewCommands, SnDialogOmissionReducesTheCopyAndAsksToKeepIt) {
     view.OnShowSNCurve();
     EXPECT_TRUE(view.changed());
     EXPECT_EQ(doc->matrix().m_omission, 0.0);
-    const std::vector<std::uint64_t> copy = storedCounts(dir / "R_edit.RAI");
+    const std::vector<std::uint64_t> copy = storedCounts(doc->matrix().EditCopy());
     EXPECT_EQ(copy[static_cast<std::size_t>(smallest)], 0u);
     EXPECT_GT(copy[static_cast<std::size_t>(largest)], 0u);
     EXPECT_EQ(kvtest::readBytes(dir / "R.RAI"), bytes);
@@ -613,4 +616,13 @@ TEST(C3DimViewCommands, SnDialogOmissionReducesTheCopyAndAsksToKeepIt) {
   ASSERT_FALSE(report.texts().empty());
   EXPECT_EQ(report.texts().back(), "Änderungen speichern?");
   EXPECT_TRUE(doc->matrix().m_edited);
+  // The kept copy goes beside the counting file under a name nothing holds: a file the user
+  // has there under the first name stays.
+  kvtest::writeBytes(dir / "R_edit.RAI", "kept from before");
+  const std::string working = doc->matrix().EditCopy();
+  owned.reset();
+  EXPECT_EQ(kvtest::readBytes(dir / "R_edit.RAI"), "kept from before");
+  ASSERT_TRUE(std::filesystem::exists(dir / "R_edit2.RAI"));
+  EXPECT_EQ(storedCounts(dir / "R_edit2.RAI")[static_cast<std::size_t>(smallest)], 0u);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(working).parent_path()));
 }

@@ -249,7 +249,7 @@ TEST_F(CountingResultViewTest, AResultFileOpensOnItsOwn) {
   EXPECT_TRUE(router.state(32794).enabled);
   EXPECT_FALSE(router.state(57603).enabled);
   EXPECT_TRUE(router.state(32775).enabled);
-  // "3-dim Darstellung": the matrix plot of the file, on a working copy beside it.
+  // "3-dim Darstellung": the matrix plot of the file, on a working copy in a temporary folder.
   const std::string source = kvtest::readBytes(rai);
   ASSERT_TRUE(view->dispatch(32794));
   kvgui::C3DimDocument* matrix = nullptr;
@@ -258,7 +258,8 @@ TEST_F(CountingResultViewTest, AResultFileOpensOnItsOwn) {
   ASSERT_NE(matrix, nullptr);
   EXPECT_TRUE(matrix->matrix().HasMatrix());
   EXPECT_EQ(matrix->matrix().m_matrixType, 501);
-  EXPECT_TRUE(std::filesystem::exists(dir / "T1_edit.RAI"));
+  EXPECT_TRUE(std::filesystem::exists(matrix->matrix().EditCopy()));
+  EXPECT_FALSE(std::filesystem::exists(dir / "T1_edit.RAI"));
   EXPECT_EQ(kvtest::readBytes(rai), source);
   EXPECT_TRUE(report.texts().empty());
   // "1-DIM Darstellung" from the matrix plot: a one-dimensional plot of the same file.

@@ -31,17 +31,25 @@
 #include "EnglishTexts.h"
 #include "ShellFixture.h"
 #include "TestScreens.h"
+#include "core/dataio/InputFactory.h"
 #include "core/general/ScaleInfo.h"
 #include "core/documents/AxisScaleRules.h"
 #include "core/general/MainDamageParams.h"
 #include "core/general/MainClassInfo.h"
 #include "core/filetools/ChangeHeaderOrd.h"
 #include "core/filetools/RpcReframe.h"
+#include "core/iteration/SolverSettings.h"
+#include "core/iteration/WhiteNoise.h"
 #include "core/material/MaterialDatabase.h"
+#include "core/material/MaterialPages.h"
 #include "gui/counting/ClassDialogs.h"
 #include "gui/counting/ClassEdit.h"
 #include "gui/counting/CollectiveDialogs.h"
 #include "gui/counting/DamageLimitDialog.h"
+#include "gui/counting/DamageReductionDialog.h"
+#include "gui/counting/LoadCycleDialogs.h"
+#include "gui/grid/DigitChanSelDlg.h"
+#include "gui/framework/QtText.h"
 #include "gui/framework/QtUserReport.h"
 #include "gui/framework/WindowTexts.h"
 #include "gui/tools/DialogBases.h"
@@ -397,6 +405,10 @@ TEST_F(EnglishWindowsTest, ComposedMessagesReadEnglish) {
       {reframe, "invalid framing 0/0"},
       {reorder, "no LURAN header"},
       {classes, "Class count 0 is not valid (at least 1)"},
+      {CurveCaption(0, 3), "1 of 3"},
+      {kv::LoadString(39600) + "model.adm", "Error reading/writing the model file:\n\nmodel.adm"},
+      // A filter in the program's "Name|pattern|" form reads English entry by entry.
+      {kvgui::text::QtFileFilter(kv::vi::BatchFileFilter()).toStdString(), "Batch files (*.bat);;All Files (*.*)"},
   };
   for (const auto& [shown, english] : cases) EXPECT_EQ(shown, english);
 }
@@ -430,6 +442,14 @@ TEST_F(EnglishWindowsTest, MessageBoxesReadEnglish) {
       {"Es sind keine Kanäle ausgewählt.", "Fehler! ", "No channels are chosen."},
       {"Kann Datei nicht Öffnen\nFalsches Format?", "Fehler! ", "Cannot open the file\nWrong format?"},
       {kv::LoadString(35590), "KOLVAR-Lab", "The given file could not be opened!"},
+      // The drive iteration's messages.
+      {"Es wurde kein Drive-Kanal ausgewählt.", "Fehler! ", "No drive channel was chosen."},
+      {kv::vi::kRepeatsMessage, "Fehler! ", "The number of repeats may only be 0 or 1!"},
+      {"Fehler bei der Textdateikonvertierung", "Solver-Fehler", "Error in the text file conversion"},
+      // Messages of the equivalent forces, the matrix values and the time plot.
+      {"Kanal doppelt ausgewählt!\n", "Fehler! ", "Channel chosen twice!\n"},
+      {"Die Änderungen sind nicht gespeichert. Verwerfen?", "Datei laden", "The changes are not saved. Discard them?"},
+      {"Keine Störung (mehr) entdeckt!!", "INFORMATION", "No (more) spikes found!!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.english);
@@ -444,6 +464,32 @@ TEST_F(EnglishWindowsTest, MessageBoxesReadEnglish) {
     report.show(c.text, c.caption, kv::MsgIcon::Warning);
     EXPECT_EQ(shown.toStdString(), c.english);
   }
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// The windows of the older subsystems whose texts are fixed in their code: the load-cycle
+// forms, the damage reduction on the example's first lap and the digital-channel choice of
+// resampling.
+TEST_F(EnglishWindowsTest, OlderSubsystemDialogsReadEnglish) {
+  CSchadParam damage;
+  Check(damage, "english-damage-parameters");
+  CVorgabeWerte targets;
+  Check(targets, "english-reconstruction-targets");
+  CLCRErstellDlg input;
+  Check(input, "english-load-cycle-input");
+  // The damage reduction over the example's first lap, its own file as the window file.
+  std::unique_ptr<CInputfile> lap(OpenInputFile(CFilename((data / "FAHRT1.RMS").string()), 0));
+  ASSERT_TRUE(lap);
+  lap->AllocateBuffers(nullptr, 0, 0);
+  Cschad_teilw reduction(*lap, FT_LURAN, CFilename((data / "FAHRT1.RMS").string()), 100, {0.0, 1.0, 1.0, 1.0, 1.0});
+  ASSERT_TRUE(reduction.onInitDialog());
+  Check(reduction, "english-damage-reduction");
+  // The window length is a value with its unit ("100 [Points]"), the same in both languages.
+  std::erase_if(faults, [](const std::string& f) { return f.find(" [Points]\"") != std::string::npos; });
+  std::vector<int> marks{0, 0};
+  kvgui::CDigitChanSelDlg digital(marks, {"Radkraft", "Querkraft"});
+  Check(digital, "english-digital-channels");
+  EXPECT_EQ(digital.windowTitle().toStdString(), "Channel selection for digital channels");
   for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 
@@ -462,6 +508,10 @@ TEST_F(EnglishWindowsTest, SnCurveMaterialAndOptionsWindowsReadEnglish) {
     options.Tabs()->setCurrentIndex(i);
     Check(options, "english-options");
   }
+  // As the menu opens it: wide enough for every tab of its row.
+  CExtPropertySheet sheet(57344, nullptr);
+  CheckModalLater<CExtPropertySheet>("english-options-sheet", false);
+  sheet.doModal();
   for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 

@@ -9,6 +9,9 @@
 #include <QPointer>
 #include <QToolBar>
 
+#include <QTest>
+
+#include "gui/counting/SnCurveWindow.h"
 #include "gui/framework/Document.h"
 #include "gui/iteration/IterationPage.h"
 #include "gui/iteration/ViDialog.h"
@@ -156,24 +159,35 @@ TEST_F(MainFrameTest, EachDriveIterationCommandOpensOneMoreWindow) {
     EXPECT_EQ(d->windowTitle(), "Virtuelle Iteration");
     EXPECT_EQ(d->tabs()->count(), 5);
   }
-  // Saved once: closing the window writes it again.
+  // Saved and not changed since: closing writes nothing and asks nothing.
   const auto saved = dir / "vi.xml";
   dialogs[0]->chooseFile = [&](bool, const QString&) { return QString::fromStdString(saved.string()); };
   ASSERT_FALSE(dialogs[0]->SaveAs().isEmpty());
   std::filesystem::remove(saved);
+  report.clear();
   dialogs[0]->SubWindow()->close();
-  EXPECT_TRUE(std::filesystem::exists(saved));
-  // Never saved: closing offers Save as; the person cancels it.
-  dialogs[1]->chooseFile = [](bool, const QString&) { return QString(); };
+  EXPECT_FALSE(std::filesystem::exists(saved));
+  // Never saved and not changed: it closes without a file dialog.
+  bool offered = false;
+  dialogs[1]->chooseFile = [&](bool, const QString&) { offered = true; return QString(); };
   dialogs[1]->SubWindow()->close();
   QCoreApplication::processEvents();
+  EXPECT_FALSE(offered);
+  EXPECT_TRUE(report.texts().empty());
   EXPECT_EQ(openWindows(), 0);
 }
 
 // The program's end, from the frame or from "Ende" in a plot window's File menu, asks about every
-// modified window, the drive-iteration configuration included: Cancel keeps the program
-// running, No discards, Yes saves.
+// modified window: the drive-iteration configuration and a project whose S-N curve was changed
+// and confirmed with OK included. Cancel keeps the program running and writes nothing, No
+// discards (the files keep their bytes), Yes saves.
 TEST_F(MainFrameTest, ProgramEndAsksAboutEveryModifiedWindow) {
+  const auto project = dir / "project";
+  std::filesystem::create_directories(project);
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(KOLVAR_EXAMPLES) / "test-drive"))
+    std::filesystem::copy_file(e.path(), project / e.path().filename());
+  const auto prj = project / "FAHRT.PRJ";
+  const std::string shipped = kvtest::readBytes(prj);
   start();
   const auto saved = dir / "vi.xml";
   struct Case {
@@ -191,19 +205,33 @@ TEST_F(MainFrameTest, ProgramEndAsksAboutEveryModifiedWindow) {
     kvgui::Document* text = openText("a.STC");
     ASSERT_NE(text, nullptr);
     text->setModified(true);
+    // The project's S-N curve: a slope typed in the window, confirmed with OK.
+    kvgui::Document* data = app->OpenDocumentFile(QString::fromStdString(prj.string()));
+    ASSERT_NE(data, nullptr);
+    ASSERT_FALSE(data->isModified());
+    ASSERT_TRUE(data->views().front()->dispatch(32823));
+    CClassSNWindow* sn = nullptr;
+    for (QMdiSubWindow* w : frame().mdiArea()->subWindowList())
+      if (auto* d = qobject_cast<CClassSNWindow*>(w->widget())) sn = d;
+    ASSERT_NE(sn, nullptr);
+    sn->page().typeCell(1, CSnCurveModel::K, "7.5");
+    QTest::mouseClick(sn->okButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(data->isModified());
     report.clear();
-    report.queueAnswer(c.answer);
-    report.queueAnswer(c.answer);
+    for (int i = 0; i < 3; ++i) report.queueAnswer(c.answer);
     // "Ende" of the time plot's File menu is the program's end.
     frame().router().execute(57665);
     QCoreApplication::processEvents();
     std::vector<std::string> asked = report.texts();
     std::sort(asked.begin(), asked.end());
     EXPECT_EQ(asked, (std::vector<std::string>{"Änderungen in " + saved.string() + " speichern?",
+                                               "Änderungen in FAHRT.PRJ speichern?",
                                                "Änderungen in a.STC speichern?"}))
         << static_cast<int>(c.answer);
     EXPECT_EQ(frame().isVisible(), !c.ends) << static_cast<int>(c.answer);
     EXPECT_EQ(std::filesystem::exists(saved), c.written) << static_cast<int>(c.answer);
+    EXPECT_EQ(kvtest::readBytes(prj) != shipped, c.written) << static_cast<int>(c.answer);
     for (QMdiSubWindow* w : frame().mdiArea()->subWindowList())
       if (auto* d = qobject_cast<CVI_Dialog*>(w->widget())) d->SetModified(false);
     for (kvgui::Document* d : app->documents()) d->setModified(false);

@@ -18,6 +18,7 @@
 
 #include "../../core/plots/PlotFakes.h"
 #include "core/filetools/FiletoolsFixture.h"
+#include "core/general/PythonCheck.h"
 #include "TestScreens.h"
 #include "core/timeplot/PlotCommands.h"
 #include "core/documents/SyntheticLuran.h"
@@ -51,6 +52,8 @@ class AnsweredPlotView : public CTPlotView {
   struct Page {
     std::string title, file;
     std::vector<std::uint32_t> curves;
+    double from = 0, to = 0;
+    std::string subtitle;
   };
   std::vector<Page> pages;
 
@@ -68,7 +71,8 @@ class AnsweredPlotView : public CTPlotView {
   bool OutputAutoPlotPage() override {
     const CTPlotDoc& d = GetDocument();
     const std::string& f = d.m_fileNames.front();
-    pages.push_back({document()->title().toStdString(), f.substr(f.find_last_of('/') + 1), {d.m_curves.begin(), d.m_curves.end()}});
+    pages.push_back({document()->title().toStdString(), f.substr(f.find_last_of('/') + 1),
+                     {d.m_curves.begin(), d.m_curves.end()}, d.m_startTime, d.m_endTime, d.m_header3});
     return CTPlotView::OutputAutoPlotPage();
   }
   void Beep() override {}
@@ -410,3 +414,93 @@ TEST(TPlotDrop, ExplorerEntriesJoinThePlotOnce) {
   view.reset();
   delete document;
 }
+
+namespace {
+
+// A report of a project's recordings with the first one zoomed: every page shows its recording
+// whole, under its title (or its file name), never a folder of the machine; afterwards the plot
+// shows its zoom, title and subtitle again. The report is read by python-docx.
+TEST_F(TPlotFiles, EveryPageOfAReportShowsItsRecordingWholeUnderItsOwnName) {
+  if (kvtest::runPython("import docx", {}).status != 0) GTEST_SKIP() << "no python-docx";
+  std::vector<CInputfileinfo> entries(3);
+  for (int e = 0; e < 3; ++e) {
+    const std::string name = std::string(1, static_cast<char>('A' + e)) + ".RSP";
+    // Lengths of 5, 6 and 7 seconds at 100 samples per second.
+    ftest::writeSeries(dir / name, 300, 3, 500 + 100 * e,
+                       [e](std::uint64_t s, int c) { return (e + 1) * 10.0 + c * std::sin(s * 0.05); }, 50.0, 100.0);
+    entries[e].Directory = CFilename((dir / "").string());
+    entries[e].FileName = CFilename(name);
+    entries[e].FormatCode = 300;
+    entries[e].StartSample = 1;
+    entries[e].EndSample = 500 + 100 * e;
+  }
+  entries[1].Description = "Schlechtweg Runde 2";  // B has a title, A and C have none
+  auto doc = std::make_unique<CTPlotDoc>(&profile);
+  plot = doc.get();
+  ASSERT_TRUE(plot->OpenByPath((dir / "A.RSP").string()));
+  plot->SetFileList(&entries, nullptr);
+  document = new CTPlotDocument(std::move(doc));
+  view = std::make_unique<AnsweredPlotView>(document);
+  view->resize(600, 400);
+  // The person zoomed into the first recording.
+  plot->PushZoom(plot->m_startTime, plot->m_endTime);
+  plot->DeleteContents();
+  ASSERT_TRUE(plot->LoadChannels(1.0, 2.0, 0));
+  const double zoomFrom = plot->m_startTime, zoomTo = plot->m_endTime;
+  ASSERT_LT(zoomTo - zoomFrom, 1.5);
+  plot->m_header3 = "shown subtitle";
+  const QString shownTitle = document->title();
+
+  kv::office::TextDocument templ;
+  templ.addParagraph("Seite #+filename+#");
+  templ.addParagraph("#+plot+#");
+  ASSERT_TRUE(templ.save(dir / "bericht.docx"));
+  plot->m_unattendedOutput = 1;
+  plot->m_wordOutput = 1;
+  plot->m_wordTemplate = (dir / "bericht.docx").string();
+  plot->m_wordKey = "#+plot+#";
+  CTPlotDoc::AutoPlotTable& t = plot->m_autoPlot;
+  t.perPlot = 3;
+  t.rows = {{1, 2, 3}};
+  t.pictureOutput = true;
+  view->RunAutoPlot();
+  ASSERT_EQ(view->pages.size(), 3u);
+  const std::vector<std::string> subtitles = {"A.RSP", "Schlechtweg Runde 2", "C.RSP"};
+  for (std::size_t p = 0; p < 3; ++p) {
+    SCOPED_TRACE(p);
+    const auto& page = view->pages[p];
+    EXPECT_EQ(page.subtitle, subtitles[p]);
+    EXPECT_EQ(page.subtitle.find(dir.path().string()), std::string::npos);
+    // The whole recording: from its start to its last sample.
+    EXPECT_NEAR(page.from, 0.0, 0.011) << page.from;
+    EXPECT_NEAR(page.to, 5.0 + static_cast<double>(p), 0.011) << page.to;
+  }
+  // The plot as it was: the first recording in its zoom, its titles.
+  EXPECT_NE(plot->m_fileNames.front().find("A.RSP"), std::string::npos);
+  EXPECT_DOUBLE_EQ(plot->m_startTime, zoomFrom);
+  EXPECT_DOUBLE_EQ(plot->m_endTime, zoomTo);
+  EXPECT_EQ(plot->m_header3, "shown subtitle");
+  EXPECT_EQ(document->title(), shownTitle);
+
+  // No folder of the machine anywhere in the report's text, and one picture per page.
+  const char* read = R"PY(
+import sys, docx
+d = docx.Document(sys.argv[1])
+texts = [p.text for p in d.paragraphs]
+for t in d.tables:
+    for row in t.rows:
+        for cell in row.cells:
+            texts += [p.text for p in cell.paragraphs]
+for s in d.sections:
+    texts += [p.text for p in s.header.paragraphs] + [p.text for p in s.footer.paragraphs]
+print(len(d.inline_shapes))
+print('\n'.join(texts))
+)PY";
+  const auto r = kvtest::runPython(read, {(dir / "bericht_1.docx").string()});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.substr(0, 2), "3\n") << r.out;
+  EXPECT_EQ(r.out.find(dir.path().string()), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Seite A.RSP"), std::string::npos) << r.out;
+}
+
+}  // namespace

@@ -16,6 +16,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "../../core/plots/PlotFakes.h"
 #include "TestScreens.h"
@@ -212,6 +215,45 @@ TEST_F(TPlotOutputsFixture, GpsPlacemarkOfADoubleClick) {
   EXPECT_EQ(report.requests().back().text, "Google Earth ist nicht installiert!");
   EXPECT_EQ(report.requests().back().caption, "GPS-Point");
   EXPECT_EQ(plot->m_flags & kModeGps, 0u);
+}
+
+// The placemark's folder is made new under a name nobody could have prepared. The name the
+// process id alone gave, prepared by another user as a link to a folder of theirs, is left as
+// it was: the link stays, nothing is written through it, and the placemark lies in a folder
+// of this process only.
+TEST_F(TPlotOutputsFixture, GpsPlacemarkGoesThroughNoPreparedName) {
+  kvtest::TempDir theirs;
+  const std::filesystem::path oldName =
+      std::filesystem::temp_directory_path() / ("kolvar-gps-" + std::to_string(::getpid()));
+  std::filesystem::create_directory_symlink(theirs.path(), oldName);
+  struct Unlink {
+    std::filesystem::path p;
+    ~Unlink() {
+      std::error_code ec;
+      std::filesystem::remove(p, ec);  // the link, not what it names
+    }
+  } unlink{oldName};
+  auto file = plottest::MakeFile(3, 400, 10.0, [](int c, std::uint64_t k) {
+    return c == 1 ? k * 0.1 : c == 2 ? 11.5 : 48.25;
+  });
+  file->SetChannelName(2, "GPS Länge");
+  file->SetChannelName(3, "GPS Breite");
+  Make("D_run1.rsp", {{1, 1}}, kKindStacked, std::move(file));
+  ASSERT_TRUE(view->dispatch(33255));
+  view->gpsChoice = std::array<int, 4>{2, -1, 3, -1};
+  QTest::mouseDClick(view.get(), Qt::LeftButton, {}, QPoint(350, 250));
+  ASSERT_EQ(view->opened.size(), 1u);
+  const std::filesystem::path placemark = view->opened[0];
+  EXPECT_TRUE(std::filesystem::is_regular_file(placemark)) << placemark;
+  EXPECT_TRUE(std::filesystem::is_symlink(oldName));
+  EXPECT_EQ(std::filesystem::read_symlink(oldName), theirs.path());
+  EXPECT_TRUE(std::filesystem::is_empty(theirs.path()));
+  const std::filesystem::path folder = placemark.parent_path();
+  EXPECT_NE(folder, oldName);
+  EXPECT_FALSE(std::filesystem::is_symlink(folder)) << folder;
+  EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all)
+      << folder;
 }
 
 TEST_F(TPlotOutputsFixture, ScaleCancelKeepsTheEarlierRanges) {

@@ -1,0 +1,221 @@
+#include "core/krs/Hdf5Probe.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <tuple>
+#include <vector>
+
+#include "core/krs/Hdf5Access.h"
+#include "office/LimitedChild.h"
+
+namespace kv::krs {
+
+namespace {
+
+constexpr int kMostObjects = 1000000;
+constexpr std::uint64_t kSlabBytes = 16u << 20;
+
+// Every attribute by its index: a damaged one ends no iteration, the next is read all the same.
+void readAttributes(hid_t object) {
+  H5O_info_t info{};
+  if (H5Oget_info2(object, &info, H5O_INFO_NUM_ATTRS) < 0) return;
+  for (hsize_t i = 0; i < info.num_attrs && i < 4096; ++i) {
+    char name[kStringAttributeSize + 1] = {};
+    if (H5Aget_name_by_idx(object, ".", H5_INDEX_NAME, H5_ITER_NATIVE, i, name, sizeof name, H5P_DEFAULT) < 0)
+      continue;
+    std::string text;
+    int value = 0;
+    float f = 0.0f;
+    readStringAttribute(object, name, text);
+    readIntAttribute(object, name, value);
+    readFloatAttribute(object, name, f);
+  }
+}
+
+// The memory types the readers read a dataset of this file type in (none for other kinds): the
+// conversions differ, and so do the library's paths through the file's bytes.
+std::vector<Hdf5Id> readerTypes(hid_t fileType) {
+  std::vector<Hdf5Id> types;
+  switch (H5Tget_class(fileType)) {
+    case H5T_INTEGER:
+      types.emplace_back(H5Tcopy(H5T_NATIVE_INT));
+      types.emplace_back(H5Tcopy(H5T_NATIVE_UINT));
+      break;
+    case H5T_FLOAT: types.emplace_back(H5Tcopy(H5T_NATIVE_FLOAT)); break;
+    case H5T_STRING:
+      if (H5Tis_variable_str(fileType) > 0) {
+        Hdf5Id t(H5Tcopy(H5T_C_S1));
+        H5Tset_size(t, H5T_VARIABLE);
+        types.push_back(std::move(t));
+      } else {
+        types.emplace_back(H5Tcopy(fileType));
+      }
+      break;
+    case H5T_VLEN: {
+      // Texts stored as variable-length characters in the file's own character type, and
+      // variable-length rows of floats.
+      types.emplace_back(H5Tget_native_type(fileType, H5T_DIR_DEFAULT));
+      Hdf5Id base(H5Tget_super(fileType));
+      if (base.valid() && H5Tget_class(base) == H5T_FLOAT) types.emplace_back(H5Tvlen_create(H5T_NATIVE_FLOAT));
+      break;
+    }
+    default: break;
+  }
+  return types;
+}
+
+// One read of the dataset in `memType`: whole (as the readers read it) when it fits a slab,
+// else slab by slab along its first extent.
+void readAs(hid_t ds, hid_t memType) {
+  const std::size_t element = std::max<std::size_t>(H5Tget_size(memType), 1);
+  std::vector<hsize_t> dims;
+  int rank = 1;
+  if (!checkedExtents(ds, 1, element, dims)) {
+    rank = 2;
+    if (!checkedExtents(ds, 2, element, dims)) return;
+  }
+  if (dims[0] == 0) return;
+  const std::uint64_t rowValues = rank == 2 ? std::max<hsize_t>(dims[1], 1) : 1;
+  const std::uint64_t rowsPerSlab = std::max<std::uint64_t>(1, kSlabBytes / (rowValues * element));
+  Hdf5Id fileSpace(H5Dget_space(ds));
+  if (!fileSpace.valid()) return;
+  const bool variable = H5Tdetect_class(memType, H5T_VLEN) > 0 || H5Tis_variable_str(memType) > 0;
+  std::vector<unsigned char> buffer;
+  if (dims[0] <= rowsPerSlab) {
+    buffer.assign(static_cast<std::size_t>(dims[0] * rowValues * element), 0);
+    if (H5Dread(ds, memType, H5S_ALL, H5S_ALL, H5P_DEFAULT, buffer.data()) >= 0 && variable)
+      H5Dvlen_reclaim(memType, fileSpace, H5P_DEFAULT, buffer.data());
+    return;
+  }
+  for (hsize_t first = 0; first < dims[0]; first += rowsPerSlab) {
+    hsize_t start[2] = {first, 0};
+    hsize_t count[2] = {std::min<hsize_t>(rowsPerSlab, dims[0] - first), rank == 2 ? dims[1] : 1};
+    if (H5Sselect_hyperslab(fileSpace, H5S_SELECT_SET, start, nullptr, count, nullptr) < 0) return;
+    Hdf5Id memSpace(H5Screate_simple(rank, count, nullptr));
+    if (!memSpace.valid()) return;
+    buffer.assign(static_cast<std::size_t>(count[0] * rowValues * element), 0);
+    if (H5Dread(ds, memType, memSpace, fileSpace, H5P_DEFAULT, buffer.data()) < 0) return;
+    if (variable) H5Dvlen_reclaim(memType, memSpace, H5P_DEFAULT, buffer.data());
+  }
+}
+
+void readDataset(hid_t ds) {
+  Hdf5Id fileType(H5Dget_type(ds));
+  if (!fileType.valid()) return;
+  for (const Hdf5Id& memType : readerTypes(fileType))
+    if (memType.valid()) readAs(ds, memType);
+}
+
+struct Walk {
+  int steps = 0;
+  std::set<std::pair<unsigned long, haddr_t>> visited;  // (file number, address) of each object
+};
+
+// Every link of the group at `path` by its index, followed by path as the readers' paths are
+// followed: a link, an object or an attribute that fails is passed over, not the end of the
+// walk (an iteration of the library's own stops at the first damaged object), and a group whose
+// own header does not open is still gone through, since a path through it may reach a dataset.
+void readGroupAt(hid_t file, const std::string& path, Walk& walk, int depth) {
+  H5G_info_t info{};
+  if (depth > 32 || H5Gget_info_by_name(file, path.c_str(), &info, H5P_DEFAULT) < 0) return;
+  for (hsize_t i = 0; i < info.nlinks && walk.steps < kMostObjects; ++i, ++walk.steps) {
+    char name[1024] = {};
+    const ssize_t length = H5Lget_name_by_idx(file, path.c_str(), H5_INDEX_NAME, H5_ITER_NATIVE, i, name,
+                                              sizeof name, H5P_DEFAULT);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof name) continue;
+    const std::string child = (path == "/" ? path : path + "/") + name;
+    if (H5Oexists_by_name(file, child.c_str(), H5P_DEFAULT) <= 0) continue;
+    Hdf5Id object(H5Oopen(file, child.c_str(), H5P_DEFAULT));
+    H5O_info_t oi{};
+    if (!object.valid() || H5Oget_info2(object, &oi, H5O_INFO_BASIC) < 0) {
+      // The object's header is damaged: what the readers open by a path through it, a
+      // dataset or the links below it, is read all the same (at most a few steps deep).
+      if (depth < 8) {
+        Hdf5Id ds(H5Dopen2(file, child.c_str(), H5P_DEFAULT));
+        if (ds.valid()) readDataset(ds);
+        readGroupAt(file, child, walk, depth + 4);
+      }
+      continue;
+    }
+    if (!walk.visited.insert({oi.fileno, oi.addr}).second) continue;
+    readAttributes(object);
+    if (oi.type == H5O_TYPE_DATASET) readDataset(object);
+    else if (oi.type == H5O_TYPE_GROUP) readGroupAt(file, child, walk, depth + 1);
+  }
+}
+
+}  // namespace
+
+void ReadHdf5Whole(hid_t file) {
+  Hdf5Id root(H5Oopen(file, "/", H5P_DEFAULT));
+  if (root.valid()) readAttributes(root);
+  Walk walk;
+  readGroupAt(file, "/", walk, 0);
+}
+
+bool Hdf5ReadsInChild(const std::function<hid_t()>& open) {
+  std::string out;
+  office::ChildLimits limits;
+  // A large results file is read whole: its time goes with its size, its memory stays a slab.
+  limits.seconds = 600;
+  limits.outputBytes = 16;
+  const office::ChildEnd end = office::RunLimitedChild(
+      [&](std::string&) {
+        H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
+        Hdf5Id file(open());
+        if (file.valid()) ReadHdf5Whole(file);
+        return true;
+      },
+      out, limits);
+  return end == office::ChildEnd::Done;
+}
+
+namespace {
+
+using FileKey = std::tuple<dev_t, ino_t, off_t, std::int64_t, std::int64_t>;
+
+// The file as it is now; false when the path names no regular file.
+bool keyOf(const std::string& path, FileKey& key) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  key = FileKey{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+  return true;
+}
+
+std::mutex g_mutex;
+std::map<FileKey, bool> g_answers;
+
+}  // namespace
+
+bool Hdf5FileIsSafeToOpen(const std::string& path) {
+  FileKey key;
+  if (!keyOf(path, key)) return true;
+  {
+    std::lock_guard lock(g_mutex);
+    if (auto it = g_answers.find(key); it != g_answers.end()) return it->second;
+  }
+  const bool safe = Hdf5ReadsInChild([&] {
+    Hdf5Id fapl(H5Pcreate(H5P_FILE_ACCESS));
+    H5Pset_fclose_degree(fapl, H5F_CLOSE_STRONG);
+    return H5Fopen(path.c_str(), H5F_ACC_RDONLY, fapl);
+  });
+  std::lock_guard lock(g_mutex);
+  g_answers[key] = safe;
+  return safe;
+}
+
+void Hdf5FileWrittenHere(const std::string& path) {
+  FileKey key;
+  if (!keyOf(path, key)) return;
+  std::lock_guard lock(g_mutex);
+  g_answers[key] = true;
+}
+
+}  // namespace kv::krs
