@@ -60,6 +60,9 @@ ChildEnd RunLimitedChild(const std::function<bool(std::string& out)>& body, std:
     return ChildEnd::NotStarted;
   }
   if (pid == 0) {
+    // A group of its own (set on both sides, whichever runs first), so that stopping it ends
+    // whatever the library started too.
+    ::setpgid(0, 0);
     ::close(fds[0]);
     limitChild(limits);
     std::string result;
@@ -76,6 +79,7 @@ ChildEnd RunLimitedChild(const std::function<bool(std::string& out)>& body, std:
     }
     ::_exit(ok ? 0 : 1);
   }
+  ::setpgid(pid, pid);
   ::close(fds[1]);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.seconds);
   bool stopped = false;
@@ -103,7 +107,7 @@ ChildEnd RunLimitedChild(const std::function<bool(std::string& out)>& body, std:
     out.append(buf, static_cast<std::size_t>(n));
   }
   ::close(fds[0]);
-  if (stopped) ::kill(pid, SIGKILL);
+  if (stopped && ::kill(-pid, SIGKILL) != 0) ::kill(pid, SIGKILL);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }

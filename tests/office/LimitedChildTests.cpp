@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "support/TempDir.h"
+
 namespace {
 
 using kv::office::ChildEnd;
@@ -51,6 +55,27 @@ TEST(LimitedChild, OutputComesBackAndRunawayChildrenAreStopped) {
               return true;
             }, out, tight),
             ChildEnd::Failed);
+}
+
+// A child that waits past its time with a process of its own (a library's helper) is stopped
+// with it: nothing of the work is left running.
+TEST(LimitedChild, AStoppedChildTakesWhatItStartedWithIt) {
+  kvtest::TempDir dir;
+  const std::string folder = dir.path().string();
+  ChildLimits quick;
+  quick.seconds = 1;
+  std::string out;
+  EXPECT_EQ(RunLimitedChild([&](std::string&) {
+              if (::chdir(folder.c_str()) != 0) return false;
+              if (::fork() == 0) {
+                ::execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
+                ::_exit(127);
+              }
+              ::pause();
+              return true;
+            }, out, quick),
+            ChildEnd::TooLong);
+  EXPECT_EQ(kvtest::processesLeftIn(dir.path()), std::vector<int>{});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace kvtest {
 
@@ -16,6 +17,31 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(m_path, ec);
+}
+
+std::vector<int> processesIn(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::vector<int> found;
+  const std::string prefix = fs::weakly_canonical(folder).string();
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator("/proc", ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code cwdError;
+    const fs::path cwd = fs::read_symlink(e.path() / "cwd", cwdError);
+    if (!cwdError && cwd.string().rfind(prefix, 0) == 0) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+std::vector<int> processesLeftIn(const std::filesystem::path& folder, int ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  std::vector<int> left = processesIn(folder);
+  while (!left.empty() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    left = processesIn(folder);
+  }
+  return left;
 }
 
 std::string readBytes(const std::filesystem::path& file) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kvtest {
 
@@ -22,6 +23,13 @@ class TempDir {
 // Whole file as bytes; empty when it cannot be read.
 std::string readBytes(const std::filesystem::path& file);
 void writeBytes(const std::filesystem::path& file, std::string_view bytes);
+
+// Every live process whose current folder lies in `folder` (a program a test starts runs in its
+// own folder; an ended one that waits to be reaped has no folder and is not counted).
+std::vector<int> processesIn(const std::filesystem::path& folder);
+// processesIn, asked again until it is empty or `ms` have passed: a group ended by a kill is
+// reaped by the system a moment later.
+std::vector<int> processesLeftIn(const std::filesystem::path& folder, int ms = 1000);
 
 // The folder of the shipped test fixtures (tests/fixtures).
 std::filesystem::path fixturesDir();

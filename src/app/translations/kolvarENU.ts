@@ -8125,6 +8125,26 @@ The project is not made there a second time.</translation>
         <translation>Min and Max equal (0 and 0): the channel is scaled automatically.</translation>
     </message>
     <message>
+        <source>Wandle die Vorlage %s in .docx um</source>
+        <comment>64620</comment>
+        <translation>Converting the template %s to .docx</translation>
+    </message>
+    <message>
+        <source>LibreOffice (soffice) hat in %s s nicht geendet und wurde beendet.</source>
+        <comment>64621</comment>
+        <translation>LibreOffice (soffice) did not finish within %s s and was ended.</translation>
+    </message>
+    <message>
+        <source>Die Umwandlung wurde abgebrochen.</source>
+        <comment>64622</comment>
+        <translation>The conversion was cancelled.</translation>
+    </message>
+    <message>
+        <source>Alte Word-Vorlage</source>
+        <comment>64623</comment>
+        <translation>Old Word template</translation>
+    </message>
+    <message>
         <source>Ziel-Schädigungsdaten konnten nicht geladen werden</source>
         <comment>17</comment>
         <translation>The target damage data could not be loaded</translation>
@@ -13219,6 +13239,16 @@ SORRY!!
         <source>Prüfe Datei auf dem entfernten Rechner: %s</source>
         <comment>64004</comment>
         <translation>Checking the file on the remote host: %s</translation>
+    </message>
+    <message>
+        <source>Kopiere %s</source>
+        <comment>64010</comment>
+        <translation>Copying %s</translation>
+    </message>
+    <message>
+        <source>Beende den Lauf auf dem entfernten Rechner %s</source>
+        <comment>64011</comment>
+        <translation>Ending the run on the remote host %s</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "core/general/ProcessRun.h"
+#include "core/general/TextScanners.h"
 #include "platform/Text.h"
 
 std::uint64_t GetFileLength(const CFilename& path, FileStatus* status) {
@@ -53,11 +54,8 @@ int DeleteFileIfExists(const CFilename& folder, const CFilename& name) {
 }
 
 int ShellExecuteAndWait(const CFilename& file, std::string_view parameters,
-                        const CFilename& folder) {
-  std::string program = file.ToPath().string();
-  ProcessResult r = RunProgram(program, SplitCommandLine(parameters),
-                               folder.empty() ? std::filesystem::path() : folder.ToPath());
-  return r.started ? r.exitStatus : -1;
+                        const CFilename& folder, std::chrono::milliseconds timeLimit) {
+  return RunProgramInFolder(file.ToPath().string(), parameters, folder, timeLimit);
 }
 
 int ReadStatusTable(const std::vector<std::string>& lines, std::vector<std::vector<double>>& rows,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/general/Filename.h"
+#include "core/general/ProcessRun.h"
 
 // What the file system tells about a file. Times are seconds since 1970 (UTC); the creation
 // time is the file's birth time where the file system records one, else its modification time.
@@ -32,8 +33,10 @@ int DeleteFileIfExists(const CFilename& folder, const CFilename& name);
 
 // Starts `file` with the parameters (split into arguments as a Windows command line is, never
 // through a shell) in `folder` and waits for it to end. Returns the program's exit status, or
-// -1 when it could not be started.
-int ShellExecuteAndWait(const CFilename& file, std::string_view parameters, const CFilename& folder);
+// -1 when it could not be started or was ended (with its process group) when `timeLimit` had
+// passed.
+int ShellExecuteAndWait(const CFilename& file, std::string_view parameters, const CFilename& folder,
+                        std::chrono::milliseconds timeLimit = kDefaultProgramTimeLimit);
 
 // Reads a tab-separated status table whose first line is a header. The number of rows taken is
 // the number of reference lines (lines holding "REF", at most ten; at least one row when the

@@ -1,14 +1,39 @@
 #include "core/general/ProcessRun.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
+
+#include "platform/ProgressSink.h"
 
 extern char** environ;
 
+namespace {
+
+int statusOf(int wstatus) {
+  if (WIFEXITED(wstatus)) return WEXITSTATUS(wstatus);
+  if (WIFSIGNALED(wstatus)) return 128 + WTERMSIG(wstatus);
+  return -1;
+}
+
+// Ends the program and everything in its group; the leader is reaped, so no zombie stays.
+void endGroup(pid_t pid, ProcessResult& result) {
+  if (::kill(-pid, SIGKILL) != 0) ::kill(pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  result.exitStatus = statusOf(status);
+}
+
+}  // namespace
+
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::filesystem::path& workingDir) {
+                         std::chrono::milliseconds timeLimit, const std::filesystem::path& workingDir,
+                         kv::ProgressSink* cancel) {
   ProcessResult result;
   std::vector<std::string> argv;
   argv.push_back(program);
@@ -20,26 +45,47 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!workingDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attr, 0);
   pid_t pid = 0;
-  int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, args.data(), environ);
+  const int rc = posix_spawnp(&pid, program.c_str(), &actions, &attr, args.data(), environ);
+  posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     result.error = rc;
     return result;
   }
   result.started = true;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
+  const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+  // Short looks first (most programs end at once), then a few a second.
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    int status = 0;
+    const pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid) {
+      result.exitStatus = statusOf(status);
+      return result;
+    }
+    if (r < 0 && errno != EINTR) {
       result.error = errno;
       return result;
     }
+    if (cancel && cancel->processEvents()) {
+      result.cancelled = true;
+      endGroup(pid, result);
+      return result;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) {
+      result.timedOut = true;
+      endGroup(pid, result);
+      return result;
+    }
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
   }
-  if (WIFEXITED(status))
-    result.exitStatus = WEXITSTATUS(status);
-  else if (WIFSIGNALED(status))
-    result.exitStatus = 128 + WTERMSIG(status);
-  return result;
 }
 
 std::vector<std::string> SplitCommandLine(std::string_view text) {

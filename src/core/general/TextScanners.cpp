@@ -80,10 +80,10 @@ CFilename GetProgramDirectory() {
 }
 
 int RunProgramInFolder(const std::string& program, std::string_view parameters,
-                       const CFilename& folder) {
-  ProcessResult r = RunProgram(program, SplitCommandLine(parameters),
+                       const CFilename& folder, std::chrono::milliseconds timeLimit) {
+  ProcessResult r = RunProgram(program, SplitCommandLine(parameters), timeLimit,
                                folder.empty() ? std::filesystem::path() : folder.ToPath());
-  return r.started ? r.exitStatus : -1;
+  return r.ended() ? r.exitStatus : -1;
 }
 
 bool LoadCompoundChannels(std::vector<CCompChan>& list, const CFilename& folder) {

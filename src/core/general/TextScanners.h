@@ -7,6 +7,7 @@
 
 #include "core/general/ChannelSelection.h"
 #include "core/general/Filename.h"
+#include "core/general/ProcessRun.h"
 
 // The column separator of a line of numbers: the first character after the leading number
 // (empty when the number fills the line); "#" when the line holds anything besides digits,
@@ -26,9 +27,11 @@ CFilename GetProgramDirectory();
 
 // Runs a program with its parameter text in a folder and waits for it. The parameters are split
 // into an argument vector as a Windows command line is; nothing passes through a shell or a
-// script file. Returns the program's exit status, or -1 when it could not be started.
+// script file. Returns the program's exit status, or -1 when it could not be started or was
+// ended (with its process group) when `timeLimit` had passed.
 int RunProgramInFolder(const std::string& program, std::string_view parameters,
-                       const CFilename& folder);
+                       const CFilename& folder,
+                       std::chrono::milliseconds timeLimit = kDefaultProgramTimeLimit);
 
 // Reads the compound channels of the file "cc.txt" in `folder`: one per line, its channel
 // numbers (separated by commas or blanks), "!" and its name, as in "1,2,5!Front axle". Each

@@ -176,9 +176,9 @@ bool CAdams1::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindOf
       Fail("Kein Name für RPC Binärdatei angegeben! ", kv::LoadString(35401));
       return false;
     }
-    if (fs::path(target) != fs::path(std::string(drive->GetFilePath())))
-      fs::copy_file(std::string(drive->GetFilePath()), target, fs::copy_options::overwrite_existing,
-                    ec);
+    if (fs::path(target) != fs::path(std::string(drive->GetFilePath())) &&
+        CopyLocal(std::string(drive->GetFilePath()), target, ec) == RemoteResult::Cancelled)
+      return false;
     // The copy's header loses its half frame (a half frame becomes a whole one), as the
     // model's reader expects whole frames.
     if (!ec) {
@@ -318,7 +318,7 @@ bool CAdams1::WriteAsciiDriveInput(CInputfile* drive, CXXMLFile* config, int kin
     // The run's copy of the model is pointed at the text drive; the model itself stays.
     const std::string copy = model + kDriveModelSuffix + ".adm";
     std::error_code ec;
-    fs::copy_file(model + ".adm", copy, fs::copy_options::overwrite_existing, ec);
+    if (CopyLocal(model + ".adm", copy, ec) == RemoteResult::Cancelled) return false;
     if (ec) {
       Fail(kv::format(kv::LoadString(39783).c_str(), (model + ".adm").c_str(), copy.c_str()),
            kv::LoadString(35401));
@@ -336,7 +336,7 @@ bool CAdams1::WriteAsciiDriveInput(CInputfile* drive, CXXMLFile* config, int kin
     for (int d = 1; d <= n; ++d) {
       const std::string copy = model + kv::format("_noise_ch%d.adm", d);
       std::error_code ec;
-      fs::copy_file(model + ".adm", copy, fs::copy_options::overwrite_existing, ec);
+      if (CopyLocal(model + ".adm", copy, ec) == RemoteResult::Cancelled) return false;
       if (ec) {
         Fail(kv::format(kv::LoadString(39783).c_str(),
                         (model + ".adm").c_str(), copy.c_str()),

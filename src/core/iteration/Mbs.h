@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "core/general/Filename.h"
@@ -90,8 +91,8 @@ class ViContext {
   virtual std::string ProfileText(std::string_view /*key*/, std::string_view fallback) {
     return std::string(fallback);
   }
-  // Runs one client of the remote host to its end (a copy, a look at a remote file); `text`
-  // says what it does. `client` is handed the surface it asks for a cancel; it returns the
+  // Runs one client of the remote host to its end (a copy, a look at a remote file, the kill of
+  // a remote run), or a local copy of a model or drive; `text` says what it does. `client` is handed the surface it asks for a cancel; it returns the
   // client's status. The dialog runs it on a worker with its progress window and "Abbrechen",
   // so the window stays responsive; without a window it runs here and is never cancelled.
   virtual int RunRemoteClient(std::string_view text, const std::function<int(kv::ProgressSink&)>& client);
@@ -202,8 +203,15 @@ class CMBS {
   bool ExecuteRemote(const std::string& user, const std::string& host,
                      const std::filesystem::path& workingDirectory, const std::string& command,
                      const std::string& groupFile = "");
-  // Ends the process groups of the remote commands started for this run.
+  // Ends the process groups of the remote commands started for this run; each kill waits as a
+  // copy does (a host that does not answer keeps no window waiting), and its cancel ends the
+  // waits for the kills, not the stop.
   void StopRemoteRuns();
+  // A local copy of a model or a drive, waited for as a remote client is (on a worker, with the
+  // window's "Abbrechen" once it lasts). `to` is written as "<to>.part" and renamed when the
+  // copy is complete, so a cancel or a failure leaves it as it was; a cancel ends the run as a
+  // cancelled client does (Cancelled, no message). Failed with the cause in `ec`.
+  RemoteResult CopyLocal(const std::string& from, const std::string& to, std::error_code& ec);
   // The endpoint of a client of this run: its options from the profile, and the socket of the
   // run's shared connection (made with the first remote client of the run).
   RemoteEndpoint Endpoint(const std::string& user, const std::string& host);
@@ -234,12 +242,20 @@ class CMBS {
     std::string user, host, file;
   };
   std::vector<RemoteGroup> m_remoteGroups;
+  // Set by an adapter's destructor before it stops its solver: the window that would show a
+  // wait is going, so the waits of the stop run here.
+  bool m_ending = false;
 
  private:
   // Waits for a client through the context, so that the window stays responsive; a cancel
   // ends the run.
   int waitForClient(const std::vector<std::string>& argv, const std::filesystem::path& folder,
                     std::chrono::milliseconds timeout, const std::string& text);
+  // The one wait of the adapter's clients and copies: `job` through the context, the page's
+  // button counting as the window's "Abbrechen"; with `cancelEndsRun` a cancelled job ends the
+  // run. kClientCancelled after a cancel.
+  int waitThroughContext(const std::string& text, bool cancelEndsRun,
+                         const std::function<int(kv::ProgressSink&)>& job);
   void cancelledByClient();
   bool m_waitingForClient = false;
   std::atomic<bool> m_cancelClient{false};

@@ -252,7 +252,10 @@ bool MsApplyModelEdit(std::string& document, const MsModelEdit& edit, long* miss
 
 CMotionSolve::CMotionSolve(ViContext& context, int solverIndex) : CMBS(context, solverIndex) {}
 
-CMotionSolve::~CMotionSolve() { CMotionSolve::StopSolver(); }
+CMotionSolve::~CMotionSolve() {
+  m_ending = true;
+  CMotionSolve::StopSolver();
+}
 
 CFilename CMotionSolve::configFolder() const { return FolderOf(m_pTabCtrl->RunState().m_ConfigFile); }
 

@@ -1,10 +1,15 @@
 #include "core/iteration/RemoteHost.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/iteration/Mbs.h"
 #include "core/iteration/SolverProcess.h"
@@ -255,10 +260,10 @@ void CMBS::CloseSharedConnections() {
   m_socketFolder.clear();
 }
 
-int CMBS::waitForClient(const std::vector<std::string>& argv, const fs::path& folder,
-                        std::chrono::milliseconds timeout, const std::string& text) {
+int CMBS::waitThroughContext(const std::string& text, bool cancelEndsRun,
+                             const std::function<int(kv::ProgressSink&)>& job) {
   m_cancelClient.store(false);
-  m_waitingForClient = true;
+  const bool waiting = std::exchange(m_waitingForClient, true);
   const int status = m_pTabCtrl->RunRemoteClient(text, [&](kv::ProgressSink& sink) {
     // The page's own "Abbrechen" counts as the window's.
     struct Either final : kv::ProgressSink {
@@ -267,14 +272,19 @@ int CMBS::waitForClient(const std::vector<std::string>& argv, const fs::path& fo
       Either(kv::ProgressSink& w, std::atomic<bool>& p) : window(w), page(p) {}
       bool processEvents() override { return window.processEvents() || page.load(); }
     } either(sink, m_cancelClient);
-    return RunClient(argv, folder, timeout, &either);
+    return job(either);
   });
-  m_waitingForClient = false;
+  m_waitingForClient = waiting;
   if (status == kClientCancelled || m_cancelClient.exchange(false)) {
-    cancelledByClient();
+    if (cancelEndsRun) cancelledByClient();
     return kClientCancelled;
   }
   return status;
+}
+
+int CMBS::waitForClient(const std::vector<std::string>& argv, const fs::path& folder,
+                        std::chrono::milliseconds timeout, const std::string& text) {
+  return waitThroughContext(text, true, [&](kv::ProgressSink& sink) { return RunClient(argv, folder, timeout, &sink); });
 }
 
 void CMBS::cancelledByClient() {
@@ -353,14 +363,92 @@ bool CMBS::ExecuteRemote(const std::string& user, const std::string& host,
 void CMBS::StopRemoteRuns() {
   // Each over the run's connection with the same options (a new one when the stop ended the
   // master with the clients): the client of the run may be gone. Part of the stop itself, so
-  // not cancelled.
-  for (const RemoteGroup& g : m_remoteGroups) {
+  // a cancel ends only the waits for the kills (the person gave up on a host that does not
+  // answer), never the stop.
+  std::vector<RemoteGroup> groups = std::move(m_remoteGroups);
+  m_remoteGroups.clear();
+  for (const RemoteGroup& g : groups) {
     const RemoteEndpoint e = Endpoint(g.user, g.host);
     const auto argv = SshArgv(e, GroupKillCommand(g.file));
     m_pTabCtrl->WriteLogLine(ExecuteRemoteLogLine(argv));
-    RunClient(argv, fs::temp_directory_path(), seconds(e.connectTimeoutSeconds + 10));
+    const auto timeout = seconds(e.connectTimeoutSeconds + 10);
+    if (m_ending) {
+      RunClient(argv, fs::temp_directory_path(), timeout);
+      continue;
+    }
+    const int status =
+        waitThroughContext(kv::format(kv::LoadString(64011).c_str(), RemoteDestination(e).c_str()), false,
+                           [&](kv::ProgressSink& sink) { return RunClient(argv, fs::temp_directory_path(), timeout, &sink); });
+    if (status == kClientCancelled) break;
   }
-  m_remoteGroups.clear();
+}
+
+namespace {
+
+// Copies `from` to `part` in pieces, asking the sink between them; 0, an errno, or
+// kClientCancelled. The part keeps the source's permissions, as a copy of the file would.
+int copyInPieces(const std::string& from, const std::string& part, kv::ProgressSink& sink) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno;
+  struct stat st {};
+  const mode_t mode = ::fstat(in, &st) == 0 ? (st.st_mode & 07777) : 0644;
+  const int out = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (out < 0) {
+    const int e = errno;
+    ::close(in);
+    return e;
+  }
+  int result = 0;
+  std::vector<char> buffer(std::size_t{1} << 20);
+  for (;;) {
+    if (sink.processEvents()) {
+      result = kClientCancelled;
+      break;
+    }
+    const ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      result = errno;
+      break;
+    }
+    if (n == 0) break;
+    for (ssize_t at = 0; at < n;) {
+      const ssize_t w = ::write(out, buffer.data() + at, static_cast<std::size_t>(n - at));
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) {
+        result = errno;
+        break;
+      }
+      at += w;
+    }
+    if (result != 0) break;
+  }
+  if (result == 0 && ::fchmod(out, mode) != 0) result = errno;
+  if (::close(out) != 0 && result == 0) result = errno;
+  ::close(in);
+  return result;
+}
+
+}  // namespace
+
+CMBS::RemoteResult CMBS::CopyLocal(const std::string& from, const std::string& to, std::error_code& ec) {
+  ec.clear();
+  const std::string part = partialName(to);
+  const int status = waitThroughContext(kv::format(kv::LoadString(64010).c_str(), from.c_str()), true,
+                                        [&](kv::ProgressSink& sink) { return copyInPieces(from, part, sink); });
+  std::error_code removed;
+  if (status != 0) fs::remove(part, removed);
+  if (status == kClientCancelled) return RemoteResult::Cancelled;
+  if (status != 0) {
+    ec = std::error_code(status, std::generic_category());
+    return RemoteResult::Failed;
+  }
+  fs::rename(part, to, ec);
+  if (ec) {
+    fs::remove(part, removed);
+    return RemoteResult::Failed;
+  }
+  return RemoteResult::Done;
 }
 
 }  // namespace kv::vi

@@ -136,7 +136,7 @@ bool CSimpack::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindO
     if (Remote()) {
       const std::string pc = insertBeforeExtension(file, "_pc");
       std::error_code ec;
-      fs::copy_file(file, pc, fs::copy_options::overwrite_existing, ec);
+      if (CopyLocal(file, pc, ec) == RemoteResult::Cancelled) return false;
       if (!Send(pc, RemoteDatabase() + "input_functions/" + FileNamePart(file))) return false;
     }
   }

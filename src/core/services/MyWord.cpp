@@ -7,13 +7,18 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "core/general/ProcessRun.h"
 #include "core/services/OfficeShow.h"
 #include "platform/AtomicFile.h"
 #include "platform/Format.h"
+#include "platform/LongWait.h"
+#include "platform/ProgressSink.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
@@ -72,16 +77,76 @@ std::string FileUrl(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::optional<kv::office::TextDocument> OpenOldWordTemplate(const std::string& templatePath, std::string& why) {
-  // A private folder for the converted file and for LibreOffice's profile, so that a running
-  // LibreOffice of the user is neither used nor disturbed; it goes when the template is read.
+namespace {
+
+std::chrono::milliseconds g_conversionLimit = std::chrono::minutes(2);
+
+// The converted copies of one run: each template's bytes with the .docx made from them (empty:
+// the conversion failed and was told).
+struct ConvertedTemplates {
+  std::filesystem::path folder;
+  struct Entry {
+    std::string source;
+    std::filesystem::path docx;
+  };
+  std::vector<Entry> entries;
+};
+ConvertedTemplates* g_run = nullptr;
+
+// A private folder under the temporary folder; empty when none can be made.
+std::filesystem::path privateFolder(const char* name, std::string& why) {
   std::error_code ec;
-  std::string pattern = (std::filesystem::temp_directory_path(ec) / "kolvar-template-XXXXXX").string();
+  std::string pattern = (std::filesystem::temp_directory_path(ec) / name).string();
   if (ec || !::mkdtemp(pattern.data())) {
     why = std::strerror(errno);
-    return std::nullopt;
+    return {};
   }
-  const std::filesystem::path folder = pattern;
+  return pattern;
+}
+
+enum Conversion { kConverted, kNoConverter, kFailed, kTooLong, kCancelled };
+
+}  // namespace
+
+std::chrono::milliseconds SetOldWordConversionLimit(std::chrono::milliseconds limit) {
+  return std::exchange(g_conversionLimit, limit);
+}
+
+OldWordTemplateRun::OldWordTemplateRun() {
+  if (g_run) return;
+  std::string why;
+  auto run = std::make_unique<ConvertedTemplates>();
+  run->folder = privateFolder("kolvar-templates-XXXXXX", why);
+  if (run->folder.empty()) return;  // every start converts on its own
+  g_run = run.release();
+  m_owner = true;
+}
+
+OldWordTemplateRun::~OldWordTemplateRun() {
+  if (!m_owner) return;
+  std::error_code ec;
+  std::filesystem::remove_all(g_run->folder, ec);
+  delete g_run;
+  g_run = nullptr;
+}
+
+std::optional<kv::office::TextDocument> OpenOldWordTemplate(const std::string& templatePath, std::string& why) {
+  why.clear();
+  std::string source;
+  const bool known = g_run && kv::readWholeFile(templatePath, source);
+  if (known)
+    for (const ConvertedTemplates::Entry& e : g_run->entries)
+      if (e.source == source) {
+        if (e.docx.empty()) return std::nullopt;  // told when it failed
+        std::string reason;
+        std::optional<kv::office::TextDocument> doc = kv::office::TextDocument::open(e.docx, &reason);
+        if (!doc) why = kv::LoadString(64609);
+        return doc;
+      }
+  // A private folder for the converted file and for LibreOffice's profile, so that a running
+  // LibreOffice of the user is neither used nor disturbed; it goes when the template is read.
+  const std::filesystem::path folder = privateFolder("kolvar-template-XXXXXX", why);
+  if (folder.empty()) return std::nullopt;
   struct Remove {
     std::filesystem::path p;
     ~Remove() {
@@ -89,20 +154,39 @@ std::optional<kv::office::TextDocument> OpenOldWordTemplate(const std::string& t
       std::filesystem::remove_all(p, e);
     }
   } remove{folder};
-  const ProcessResult run = RunProgram(
-      "soffice", {"-env:UserInstallation=" + FileUrl(folder / "profile"), "--headless", "--norestore",
-                  "--convert-to", "docx", "--outdir", (folder / "out").string(),
-                  std::filesystem::absolute(templatePath, ec).string()});
-  if (!run.started) {
-    why = kv::LoadString(64608);
-    return std::nullopt;
-  }
-  std::string reason;
+  std::error_code ec;
+  const std::vector<std::string> arguments = {
+      "-env:UserInstallation=" + FileUrl(folder / "profile"), "--headless", "--norestore", "--convert-to", "docx",
+      "--outdir", (folder / "out").string(), std::filesystem::absolute(templatePath, ec).string()};
+  const std::chrono::milliseconds limit = g_conversionLimit;
+  const int end = kv::runLongWait(kv::LoadString(64623), FilledText(64620, {templatePath}), [&](kv::ProgressSink& sink) {
+    const ProcessResult run = RunProgram("soffice", arguments, limit, {}, &sink);
+    if (!run.started) return kNoConverter;
+    if (run.cancelled) return kCancelled;
+    if (run.timedOut) return kTooLong;
+    return run.exitStatus == 0 ? kConverted : kFailed;
+  });
   const std::filesystem::path converted =
       folder / "out" / std::filesystem::path(templatePath).filename().replace_extension(".docx");
-  std::optional<kv::office::TextDocument> doc =
-      run.exitStatus == 0 ? kv::office::TextDocument::open(converted, &reason) : std::nullopt;
-  if (!doc) why = kv::LoadString(64609);
+  std::optional<kv::office::TextDocument> doc;
+  std::string reason;
+  if (end == kConverted) doc = kv::office::TextDocument::open(converted, &reason);
+  switch (end) {
+    case kConverted: if (!doc) why = kv::LoadString(64609); break;
+    case kNoConverter: why = kv::LoadString(64608); break;
+    case kTooLong: why = FilledText(64621, {std::to_string((limit.count() + 999) / 1000)}); break;
+    case kCancelled: why = kv::LoadString(64622); break;
+    default: why = kv::LoadString(64609); break;
+  }
+  // A missing LibreOffice is no fault of the template: a later start may find it installed.
+  if (known && end != kNoConverter) {
+    ConvertedTemplates::Entry e{std::move(source), {}};
+    if (doc) {
+      e.docx = g_run->folder / (std::to_string(g_run->entries.size()) + ".docx");
+      if (!std::filesystem::copy_file(converted, e.docx, ec)) e.docx.clear();
+    }
+    g_run->entries.push_back(std::move(e));
+  }
   return doc;
 }
 
@@ -117,7 +201,7 @@ bool CMyWord::StartWord(const std::string& templatePath, int visible, const std:
   if (ext == "doc" || ext == "dot") {
     doc = OpenOldWordTemplate(templatePath, why);
     if (!doc) {
-      errorBox(FilledText(64607, {templatePath, why}));
+      if (!why.empty()) errorBox(FilledText(64607, {templatePath, why}));
       return false;
     }
   } else if (!templatePath.empty()) {

@@ -7,6 +7,7 @@
 //
 // Keys are found across formatting runs. Every search starts at the top of the document, so
 // keys are consumed in document order when each replacement removes its key.
+#include <chrono>
 #include <optional>
 #include <utility>
 #include <string>
@@ -14,9 +15,30 @@
 #include "office/TextDocument.h"
 
 // An old binary Word template (.doc, .dot) converted to .docx by LibreOffice without a screen
-// ("soffice" on PATH, a profile of its own) in a temporary folder, and read. None, with the
-// reason in `why`, when LibreOffice is missing or wrote no readable document.
+// ("soffice" on PATH, a profile of its own) in a temporary folder, and read. The conversion is
+// a wait of unknown length (kv::runLongWait: on a worker behind a progress window with Cancel
+// when the GUI runs it) within a time limit, after which LibreOffice is ended with its process
+// group. None when LibreOffice is missing, wrote no readable document, was cancelled or passed
+// its limit: `why` says which, and is empty when this run told it already (OldWordTemplateRun).
 std::optional<kv::office::TextDocument> OpenOldWordTemplate(const std::string& templatePath, std::string& why);
+
+// The time limit of one conversion (two minutes); returns the one it replaces (tests shorten it).
+std::chrono::milliseconds SetOldWordConversionLimit(std::chrono::milliseconds limit);
+
+// While one lives (a macro run, a plot series: one report per pass), each old template is
+// converted once: a later start on a template of the same bytes reads the converted copy, and
+// one whose conversion failed or was cancelled fails again without asking LibreOffice or the
+// person a second time. A second one made while the first lives changes nothing.
+class OldWordTemplateRun {
+ public:
+  OldWordTemplateRun();
+  ~OldWordTemplateRun();
+  OldWordTemplateRun(const OldWordTemplateRun&) = delete;
+  OldWordTemplateRun& operator=(const OldWordTemplateRun&) = delete;
+
+ private:
+  bool m_owner = false;
+};
 
 // The size (pixels at 96 per inch) a picture of widthPx x heightPx takes in a report at `key`:
 // the key's "\WxH" in millimetres (a height alone keeps the proportions), else its own size,
@@ -32,8 +54,9 @@ class CMyWord {
 
   // Opens the template; with a save-as name of more than 5 characters the opened document is
   // saved under it at once. An old binary template (.doc, .dot) is converted to .docx first
-  // (OpenOldWordTemplate); a missing converter or a failed conversion gives one message naming
-  // the template, an unreadable template "Could not start Winword". False in both cases.
+  // (OpenOldWordTemplate); a missing converter or a failed, cancelled or stalled conversion gives
+  // one message naming the template (none when the run told it already), an unreadable template
+  // "Could not start Winword". False in both cases.
   bool StartWord(const std::string& templatePath, int visible, const std::string& saveAsName);
   // A visible report is handed to the office viewer (OfficeShow.h) when it is saved.
   void SetVisible(int visible);

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -256,5 +257,19 @@ int runOnWorkerWithCancel(QWidget* parent, std::string_view caption, std::string
   sink.window.store(nullptr);
   return result;
 }
+
+LongWaitWindows::LongWaitWindows() {
+  m_previous = kv::setLongWaitRunner([](std::string_view caption, std::string_view status, const kv::LongWaitJob& job) {
+    if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread()) {
+      kv::NullProgressSink none;
+      return job(none);
+    }
+    QWidget* over = QApplication::activeModalWidget();
+    if (!over) over = QApplication::activeWindow();
+    return runOnWorkerWithCancel(over, caption, status, kWaitWindowAfterMs, job);
+  });
+}
+
+LongWaitWindows::~LongWaitWindows() { kv::setLongWaitRunner(std::move(m_previous)); }
 
 }  // namespace kvgui

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/LongWait.h"
 #include "platform/ProgressSink.h"
 
 class QLabel;
@@ -130,5 +131,23 @@ void runOnWorker(AbortWindow& window, const std::function<void(kv::ProgressSink&
 // input waits, so nothing they do acts under the job's caller; returns what `job` returned.
 int runOnWorkerWithCancel(QWidget* parent, std::string_view caption, std::string_view status,
                           int showAfterMs, const std::function<int(kv::ProgressSink&)>& job);
+
+// How long a wait of unknown length goes on before its window appears: long enough that a
+// quick copy or conversion shows nothing, short enough that a person never sees a dead window.
+inline constexpr int kWaitWindowAfterMs = 400;
+
+// While one lives, the waits core hands to kv::runLongWait from the GUI thread run through
+// runOnWorkerWithCancel over the active window (the program's own installs one for its life);
+// on another thread a wait runs where it is called, as without one.
+class LongWaitWindows {
+ public:
+  LongWaitWindows();
+  ~LongWaitWindows();
+  LongWaitWindows(const LongWaitWindows&) = delete;
+  LongWaitWindows& operator=(const LongWaitWindows&) = delete;
+
+ private:
+  kv::LongWaitRunner m_previous;
+};
 
 }  // namespace kvgui

@@ -32,8 +32,6 @@ using kvgui::vi::S;
 
 namespace {
 constexpr const char* kFilter = "Konfigurationsdatei  (*.xml);;Alle Dateien (*.*)";
-// A copy over a shared connection takes some milliseconds: a window for each would flicker.
-constexpr int kRemoteWindowAfterMs = 400;
 }  // namespace
 
 CVI_Dialog::CVI_Dialog(QWidget* parent) : CMDIDialog(288, parent) {
@@ -218,7 +216,8 @@ std::string CVI_Dialog::ProfileText(std::string_view key, std::string_view fallb
 
 int CVI_Dialog::RunRemoteClient(std::string_view text,
                                 const std::function<int(kv::ProgressSink&)>& client) {
-  return kvgui::runOnWorkerWithCancel(this, "Virtuelle Iteration", text, kRemoteWindowAfterMs, client);
+  // A copy over a shared connection takes some milliseconds: a window for each would flicker.
+  return kvgui::runOnWorkerWithCancel(this, "Virtuelle Iteration", text, kvgui::kWaitWindowAfterMs, client);
 }
 
 bool CVI_Dialog::SetConfigFile(const QString& file) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/macro/MacroHost.h"
+#include "core/services/MyWord.h"
 #include "gui/framework/QtText.h"
 #include "platform/ProgressSink.h"
 
@@ -44,6 +45,9 @@ class CGuiMacroHost : public CMacroHost {
   QWidget* m_parent;
   kv::ProgressSink* m_progress = nullptr;
   kv::NullProgressSink m_none;
+  // A host serves one macro run: the reports of its passes on one old Word template convert it
+  // once.
+  OldWordTemplateRun m_templates;
 };
 
 }  // namespace kvgui

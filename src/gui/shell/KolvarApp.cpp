@@ -21,6 +21,7 @@
 #include "core/services/OfficeShow.h"
 #include "gui/framework/ChildFrame.h"
 #include "gui/framework/Document.h"
+#include "gui/framework/ProgressWindows.h"
 #include "gui/framework/QtUserReport.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/SplashWnd1.h"
@@ -80,6 +81,9 @@ bool CKolvarApp::InitInstance() {
   // Message boxes of every layer are Qt message boxes from now on.
   m_report = std::make_unique<kvgui::QtUserReport>();
   kv::setUserReport(m_report.get());
+  // Waits for outside programs and slow copies that core hands over run on a worker behind a
+  // progress window with Cancel.
+  m_longWaits = std::make_unique<kvgui::LongWaitWindows>();
   // A workbook or report its maker shows opens in the desktop's program for it (the office
   // program was once left open on it). Not on a display-less run: nothing could show it there.
   if (QGuiApplication::platformName() != QLatin1String("offscreen"))
@@ -153,6 +157,7 @@ int CKolvarApp::ExitInstance() {
   // The framework's exit keeps the recent-file list, also after a reset.
   saveRecentFiles();
   SetOfficeViewer(nullptr);
+  m_longWaits.reset();
   kv::setUserReport(nullptr);
   return 0;
 }

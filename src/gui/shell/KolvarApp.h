@@ -18,6 +18,7 @@
 
 class CMainFrame;
 namespace kvgui {
+class LongWaitWindows;
 class QtUserReport;
 }
 
@@ -111,6 +112,7 @@ class CKolvarApp : public kvgui::Application {
   QObject m_followContext;
   bool m_resetRequested = false;
   std::unique_ptr<kvgui::QtUserReport> m_report;
+  std::unique_ptr<kvgui::LongWaitWindows> m_longWaits;
   QPointer<CMainFrame> m_mainFrame;
   std::string m_commandLine;
   int m_exitRequested = -1;

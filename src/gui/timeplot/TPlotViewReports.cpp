@@ -105,12 +105,21 @@ void CTPlotView::RunAutoPlot() {
   // under the name of the first copy (the series has no window of the word processor to
   // leave it in).
   const bool oneReport = s.reportOutput && !s.severalReports && !doc.m_word;
+  // Every copy of an old template is the same template: it is converted once for the series.
+  OldWordTemplateRun templates;
   auto openCopy = [&](int number, int pages) {
     const std::string copy = TemplateCopyName(doc.m_wordTemplate, number);
     std::error_code ec;
     std::filesystem::copy_file(doc.m_wordTemplate, copy, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) Message(copy + "\n" + ec.message(), kv::LoadString(35401), static_cast<int>(kv::MsgIcon::Error));
-    else OpenSeriesReport(copy, pages);
+    if (ec) {
+      Message(copy + "\n" + ec.message(), kv::LoadString(35401), static_cast<int>(kv::MsgIcon::Error));
+      return true;  // told; the pages still go out as pictures
+    }
+    if (OpenSeriesReport(copy, pages)) return true;
+    // A copy no report was made from (a conversion cancelled or failed, told there) is not
+    // left behind, and the series, whose pages were for the report, ends.
+    std::filesystem::remove(copy, ec);
+    return false;
   };
   // What the plot shows before the series comes back after it: its range (zoom), titles.
   const std::string shownFile = doc.m_fileNames.front();
@@ -118,7 +127,17 @@ void CTPlotView::RunAutoPlot() {
   const std::string shownHeader = doc.m_header3;
   const std::string shownSubtitle = doc.m_texts.size() > 3 && doc.m_texts[3] ? doc.m_texts[3]->m_text : std::string();
   const QString shownTitle = document() ? document()->title() : QString();
-  if (oneReport) openCopy(1, s.rows * passes);
+  // Also a series that ends early (its report could not be started) gives the plot back.
+  auto restoreShown = [&] {
+    if (doc.m_fileNames.empty() || doc.m_fileNames.front() != shownFile) return;
+    doc.m_header3 = shownHeader;
+    if (doc.m_texts.size() > 3 && doc.m_texts[3]) doc.m_texts[3]->m_text = shownSubtitle;
+    if (Document* d = document()) d->setTitle(shownTitle);
+    doc.DeleteContents();
+    doc.LoadChannels(shownFrom, shownTo, 0.0);
+    redrawAll();
+  };
+  if (oneReport && !openCopy(1, s.rows * passes)) return;
   for (const AutoPlotStep& step : AutoPlotSchedule(s)) {
     switch (step.kind) {
       case AutoPlotStep::Page: {
@@ -138,19 +157,17 @@ void CTPlotView::RunAutoPlot() {
       case AutoPlotStep::NextFile: OnNextFile(); break;
       // A report copy per pass (or row): the template copied over an older copy, repeated
       // for the pages it takes; the picture output fills it page by page.
-      case AutoPlotStep::OpenReport: openCopy(step.copy, t.perFileOrder ? s.rows : passes); break;
+      case AutoPlotStep::OpenReport:
+        if (!openCopy(step.copy, t.perFileOrder ? s.rows : passes)) {
+          restoreShown();
+          return;
+        }
+        break;
       case AutoPlotStep::CloseReport: CloseSeriesReport(); break;
     }
   }
   if (oneReport || s.severalReports) CloseSeriesReport();
-  if (!doc.m_fileNames.empty() && doc.m_fileNames.front() == shownFile) {
-    doc.m_header3 = shownHeader;
-    if (doc.m_texts.size() > 3 && doc.m_texts[3]) doc.m_texts[3]->m_text = shownSubtitle;
-    if (Document* d = document()) d->setTitle(shownTitle);
-    doc.DeleteContents();
-    doc.LoadChannels(shownFrom, shownTo, 0.0);
-    redrawAll();
-  }
+  restoreShown();
 }
 
 bool CTPlotView::WriteWordReport(const std::string& templatePath, const std::string& loadCell,

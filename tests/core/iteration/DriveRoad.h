@@ -80,19 +80,7 @@ constexpr std::size_t kTotal = 8 * kN;  // samples of the desired response
 inline std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
 
 // Every process whose current folder lies in `folder` (the solvers run in their model folders).
-inline std::vector<int> processesIn(const fs::path& folder) {
-  std::vector<int> found;
-  const std::string prefix = fs::weakly_canonical(folder).string();
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator("/proc", ec)) {
-    const std::string name = e.path().filename().string();
-    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::error_code cwdError;
-    const fs::path cwd = fs::read_symlink(e.path() / "cwd", cwdError);
-    if (!cwdError && cwd.string().rfind(prefix, 0) == 0) found.push_back(std::stoi(name));
-  }
-  return found;
-}
+using kvtest::processesIn;
 
 // One row's site: the model of its solver, the configuration, the dialog stand-in, the button
 // of the white-noise page on a manual clock.

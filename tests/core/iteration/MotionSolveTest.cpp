@@ -203,7 +203,7 @@ TEST(MotionSolveModel, SplineLinesMatchTheThreeDigitFormatDoneByPython) {
     ours += MsSplineLine(t, v);
   }
   kvtest::writeBytes(dir / "lines.py", script);
-  const ProcessResult r = RunProgram("/usr/bin/python3", {(dir / "lines.py").string(), (dir / "lines.txt").string()});
+  const ProcessResult r = RunProgram("/usr/bin/python3", {(dir / "lines.py").string(), (dir / "lines.txt").string()}, std::chrono::minutes(2));
   ASSERT_EQ(r.exitStatus, 0);
   EXPECT_EQ(ours, kvtest::readBytes(dir / "lines.txt"));
 }
@@ -365,7 +365,7 @@ TEST(MotionSolveRun, ResponsesFollowTheFakesLinearSystem) {
     kvtest::writeBytes(fx.dir / "wrap.py", script);
     args.insert(args.begin(), result.string());
     args.insert(args.begin(), (fx.dir / "wrap.py").string());
-    ASSERT_EQ(RunProgram("/usr/bin/python3", args).exitStatus, 0);
+    ASSERT_EQ(RunProgram("/usr/bin/python3", args, std::chrono::minutes(2)).exitStatus, 0);
     std::istringstream in(kvtest::readBytes(result));
     double error = 1;
     int got = 0, want = 0;

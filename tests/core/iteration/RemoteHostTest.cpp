@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "AdapterRunSupport.h"
+#include "InertAdapter.h"
 #include "SshdFixture.h"
 #include "core/iteration/Mbs.h"
 #include "platform/UserReport.h"
@@ -62,27 +63,14 @@ TEST(RemoteHostTest, NamesAndQuoting) {
   EXPECT_EQ(RemoteExistsCommand("/a b/c"), "test -e '/a b/c'");
 }
 
-class RemoteOps final : public CMBS {
+class RemoteOps final : public vitest::InertAdapter {
  public:
-  explicit RemoteOps(ViContext& c) : CMBS(c, 1) {}
+  explicit RemoteOps(ViContext& c) : InertAdapter(c, 1) {}
   using CMBS::CopyFromRemote;
   using CMBS::CloseSharedConnections;
   using CMBS::CopyToRemote;
   using CMBS::ExecuteRemote;
   using CMBS::RemoteResult;
-  void PrepareModelInput(int, int) override {}
-  bool ReadModelChannels(CFilename, std::vector<std::string>*) override { return false; }
-  bool UpdateChannelLists(std::vector<std::string>*, std::vector<std::string>*,
-                          std::vector<ViChannel>*, std::vector<ViChannel>*,
-                          std::vector<std::string>*) override {
-    return false;
-  }
-  bool ReadRunSettings(CFilename, CFilename, int) override { return false; }
-  bool WriteDriveToModel(CInputfile*, CXXMLFile*, int) override { return false; }
-  void SetOutputFiles(CFilename) override {}
-  void StartSolver(CFilename) override {}
-  bool IsSolverFinished(CFilename) override { return false; }
-  bool FetchResults() override { return false; }
   // Waits for the started ssh and gives its exit status.
   int WaitExecuted() {
     for (int i = 0; i < 1000 && m_process->Running(); ++i)

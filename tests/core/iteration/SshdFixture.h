@@ -95,7 +95,7 @@ class Sshd {
     std::ofstream(p, std::ios::binary) << text;
   }
   static void keygen(const std::filesystem::path& p) {
-    RunProgram("ssh-keygen", {"-q", "-t", "ed25519", "-N", "", "-C", "kolvar-test", "-f", p.string()});
+    RunProgram("ssh-keygen", {"-q", "-t", "ed25519", "-N", "", "-C", "kolvar-test", "-f", p.string()}, std::chrono::minutes(2));
   }
   void writeKnownHosts(const std::filesystem::path& pub) {
     std::ifstream in(pub);

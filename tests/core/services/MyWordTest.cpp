@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,6 +13,7 @@
 #include "office/PythonReader.h"
 #include "office/TextDocument.h"
 #include "platform/UserReport.h"
+#include "support/FakeOffice.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -209,12 +212,63 @@ TEST_F(WordTest, UnreadableTemplatesAndAMissingConverterAreRefused) {
   EXPECT_EQ(word.SaveDocument((dir / "x.docx").string(), -1), "");
 }
 
+// A run (a macro's loop, a plot series) converts each old template once, whatever the name of
+// its copy; outside a run every start converts.
+TEST_F(WordTest, AnOldTemplateIsConvertedOncePerRun) {
+  kvtest::FakeOffice office(templ);
+  kvtest::writeBytes(dir / "alt.doc", "\xD0\xCF\x11\xE0 old template");
+  kvtest::writeBytes(dir / "alt_2.doc", "\xD0\xCF\x11\xE0 old template");
+  kvtest::writeBytes(dir / "anders.doc", "\xD0\xCF\x11\xE0 another template");
+  {
+    OldWordTemplateRun run;
+    for (const char* name : {"alt.doc", "alt.doc", "alt_2.doc", "alt.doc"}) {
+      CMyWord word;
+      ASSERT_TRUE(word.StartWord((dir / name).string(), 0, "")) << name;
+      EXPECT_EQ(word.ReplaceKey("#+channel+#", name), 1);  // each start has a fresh document
+    }
+    EXPECT_EQ(office.starts(), 1);
+    CMyWord other;
+    EXPECT_TRUE(other.StartWord((dir / "anders.doc").string(), 0, ""));
+    EXPECT_EQ(office.starts(), 2);
+  }
+  CMyWord word;
+  EXPECT_TRUE(word.StartWord((dir / "alt.doc").string(), 0, ""));
+  EXPECT_EQ(office.starts(), 3);
+  EXPECT_TRUE(report.requests().empty());
+}
+
+// A LibreOffice that stalls is ended at the limit with everything it started, and says so once:
+// the run's later starts on that template fail without asking it or the person again.
+TEST_F(WordTest, AStalledConversionEndsAtItsLimitAndIsToldOnce) {
+  kvtest::FakeOffice office(templ);
+  office.hang();
+  kvtest::writeBytes(dir / "alt.doc", "\xD0\xCF\x11\xE0 old template");
+  const auto limit = SetOldWordConversionLimit(std::chrono::milliseconds(300));
+  struct Restore {
+    std::chrono::milliseconds limit;
+    ~Restore() { SetOldWordConversionLimit(limit); }
+  } restore{limit};
+  OldWordTemplateRun run;
+  const auto start = std::chrono::steady_clock::now();
+  CMyWord word;
+  EXPECT_FALSE(word.StartWord((dir / "alt.doc").string(), 0, ""));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(kvtest::processesLeftIn(office.bin.path()), std::vector<int>{});
+  CMyWord again;
+  EXPECT_FALSE(again.StartWord((dir / "alt.doc").string(), 0, ""));
+  EXPECT_EQ(office.starts(), 1);
+  ASSERT_EQ(report.requests().size(), 1u);
+  EXPECT_EQ(report.requests()[0].text, "Die Vorlage " + (dir / "alt.doc").string() +
+                                           " im alten Word-Format konnte nicht in .docx umgewandelt werden: "
+                                           "LibreOffice (soffice) hat in 1 s nicht geendet und wurde beendet.");
+}
+
 TEST_F(WordTest, AnOldDocTemplateIsConvertedFilledAndSavedAsDocx) {
   // The .doc is made by LibreOffice from the .docx template.
   kvtest::TempDir profile;
   const ProcessResult made =
       RunProgram("soffice", {"-env:UserInstallation=file://" + profile.path().string(), "--headless",
-                             "--convert-to", "doc", "--outdir", dir.path().string(), templ});
+                             "--convert-to", "doc", "--outdir", dir.path().string(), templ}, std::chrono::minutes(2));
   if (!made.started) GTEST_SKIP() << "LibreOffice (soffice) is not installed: the conversion is not tried";
   ASSERT_EQ(made.exitStatus, 0);
   ASSERT_TRUE(std::filesystem::exists(dir / "Vorlage.doc"));

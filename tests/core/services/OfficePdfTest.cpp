@@ -3,6 +3,8 @@
 // and the filled texts found in the PDF's text.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <filesystem>
 #include <string>
 
@@ -19,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string PdfText(const fs::path& pdf, const fs::path& txt) {
-  const ProcessResult r = RunProgram("pdftotext", {"-layout", pdf.string(), txt.string()});
+  const ProcessResult r = RunProgram("pdftotext", {"-layout", pdf.string(), txt.string()}, std::chrono::minutes(2));
   if (!r.started || r.exitStatus != 0) return "(pdftotext failed)";
   std::string text;
   kv::readWholeFile(txt, text);
@@ -58,7 +60,7 @@ d.save(sys.argv[1])
   const ProcessResult converted =
       RunProgram("soffice", {"-env:UserInstallation=file://" + profile.path().string(), "--headless",
                              "--convert-to", "pdf", "--outdir", (dir / "pdf").string(), docx,
-                             (dir / "Schaden.xlsx").string()});
+                             (dir / "Schaden.xlsx").string()}, std::chrono::minutes(2));
   if (!converted.started) GTEST_SKIP() << "LibreOffice (soffice) is not installed: no PDF check";
   ASSERT_EQ(converted.exitStatus, 0);
   const std::string report1 = PdfText(dir / "pdf" / "Bericht_1.pdf", dir / "r.txt");

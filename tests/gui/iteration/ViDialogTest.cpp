@@ -26,6 +26,7 @@
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
+#include "InertAdapter.h"
 #include "ViTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -296,13 +297,12 @@ std::atomic<bool> g_deletedWhileReading{false};
 std::atomic<bool> g_readOnUiThread{false};
 QThread* g_uiThread = nullptr;
 
-class SlowReader final : public kv::vi::CMBS {
+class SlowReader final : public vitest::InertAdapter {
  public:
-  using CMBS::CMBS;
+  using InertAdapter::InertAdapter;
   ~SlowReader() override {
     if (g_reading) g_deletedWhileReading = true;
   }
-  void PrepareModelInput(int, int) override {}
   bool ReadModelChannels(CFilename, std::vector<std::string>* lines) override {
     g_reading = true;
     if (QThread::currentThread() == g_uiThread) g_readOnUiThread = true;
@@ -317,12 +317,6 @@ class SlowReader final : public kv::vi::CMBS {
     ids->push_back(lines->front().substr(0, 3));
     return true;
   }
-  bool ReadRunSettings(CFilename, CFilename, int) override { return false; }
-  bool WriteDriveToModel(CInputfile*, CXXMLFile*, int) override { return false; }
-  void SetOutputFiles(CFilename) override {}
-  void StartSolver(CFilename) override {}
-  bool IsSolverFinished(CFilename) override { return false; }
-  bool FetchResults() override { return false; }
 };
 }  // namespace
 

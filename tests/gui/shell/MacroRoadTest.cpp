@@ -22,6 +22,7 @@
 #include "office/PythonReader.h"
 #include "platform/ProgressSink.h"
 #include "platform/StringTable.h"
+#include "support/FakeOffice.h"
 
 namespace {
 
@@ -167,14 +168,14 @@ print("|".join(p.text for p in d.paragraphs), len(d.inline_shapes))
     kvtest::TempDir profile;
     const ProcessResult pdf = RunProgram("soffice", {"-env:UserInstallation=file://" + profile.path().string(),
                                                      "--headless", "--convert-to", "pdf", "--outdir",
-                                                     (dir.path() / "pdf").string(), word.string()});
+                                                     (dir.path() / "pdf").string(), word.string()}, std::chrono::minutes(2));
     if (!pdf.started) {
       std::cerr << "LibreOffice (soffice) is not installed: the report's PDF check is skipped\n";
     } else {
       ASSERT_EQ(pdf.exitStatus, 0);
       fs::path converted = dir.path() / "pdf" / word.filename();
       converted.replace_extension(".pdf");
-      const ProcessResult txt = RunProgram("pdftotext", {converted.string(), (dir.path() / "r.txt").string()});
+      const ProcessResult txt = RunProgram("pdftotext", {converted.string(), (dir.path() / "r.txt").string()}, std::chrono::minutes(2));
       ASSERT_TRUE(txt.started && txt.exitStatus == 0);
       EXPECT_NE(kvtest::readBytes(dir.path() / "r.txt").find("Messung: FAHRT1F.RMS"), std::string::npos);
     }
@@ -197,6 +198,37 @@ print("|".join(p.text for p in d.paragraphs), len(d.inline_shapes))
   after.clear();
   for (const CInputfileinfo& f : doc->m_files) after.push_back(f.FileName);
   EXPECT_EQ(after, names);
+}
+
+// Two reports of one macro run on the same old Word template: LibreOffice converts it once for
+// the run, and each report is written from the converted copy.
+TEST_F(MacroRoadTest, TheReportsOfOneRunConvertAnOldTemplateOnce) {
+  if (!kvtest::havePython("docx")) GTEST_SKIP() << "python-docx not available";
+  CKolvarDoc* doc = OpenProject();
+  ASSERT_NE(doc, nullptr);
+  WriteTemplate();
+  kvtest::FakeOffice office(data / "Bericht.docx");
+  kvtest::writeBytes(data / "Bericht.doc", "\xD0\xCF\x11\xE0 old template");
+  CMacro macro;
+  auto* run = static_cast<CMacroList*>(CreateMacroPart(macro.GetRoot(), kMacroSequence));
+  run->Description = "Bericht";
+  for (unsigned channel : {1u, 2u}) {
+    auto* plot = static_cast<CMacroTimePlotToWord*>(CreateMacroPart(run, kMacroTimePlotToWord));
+    plot->WordVorlage = (data / "Bericht.doc").string();
+    plot->FileNr = 0;
+    plot->End = 10;
+    plot->Channels.push_back(channel);
+  }
+  run->SetInitialized(true);
+  ASSERT_TRUE(macro.SaveMacroFile(kvgui::ProjectMacroFileName(*doc), report));
+  kv::NullProgressSink quiet;
+  EXPECT_TRUE(Run(*doc, quiet));
+  for (const std::string& t : report.texts()) ADD_FAILURE() << "message: " << t;
+  EXPECT_EQ(office.starts(), 1);
+  int reports = 0;
+  for (const auto& e : fs::directory_iterator(data))
+    if (e.path().filename().string().rfind("Bericht_", 0) == 0 && e.path().extension() == ".docx") ++reports;
+  EXPECT_EQ(reports, 2);
 }
 
 }  // namespace

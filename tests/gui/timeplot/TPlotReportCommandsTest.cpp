@@ -3,6 +3,8 @@
 // calibration sheet with its dialog. Each fills a copy of a template that is read back.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "../../core/plots/PlotFakes.h"
 #include "TestScreens.h"
@@ -27,6 +30,7 @@
 #include "core/general/ScaleSettings.h"
 #include "core/timeplot/TPlotDoc.h"
 #include "core/general/ScaleInfo.h"
+#include "gui/framework/ProgressWindows.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/Autoplot.h"
 #include "gui/tools/WordKalib.h"
@@ -35,6 +39,7 @@
 #include "office/ZipArchive.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
+#include "support/FakeOffice.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -173,10 +178,11 @@ TEST_F(TPlotReportCommands, AutoPlotIntoAnOldDocTemplateWritesADocx) {
   kvtest::TempDir office;
   const ProcessResult made = RunProgram("soffice", {"-env:UserInstallation=file://" + office.path().string(), "--headless",
                                                     "--convert-to", "doc", "--outdir", dir.path().string(),
-                                                    (dir / "alt.docx").string()});
+                                                    (dir / "alt.docx").string()}, std::chrono::minutes(2));
   if (!made.started) GTEST_SKIP() << "LibreOffice (soffice) is not installed: no old template to fill";
   ASSERT_EQ(made.exitStatus, 0);
   std::filesystem::remove(dir / "alt.docx");
+  kvgui::LongWaitWindows waits;  // the conversions wait on a worker, as in the program
   WhenReportDialogShows<CAutoplot>("timeplot-autoplot-doc", [&](CAutoplot& d) {
     d.perPlotBox()->setValue(3);
     d.templateEdit()->setText(QString::fromStdString((dir / "alt.doc").string()));
@@ -190,6 +196,68 @@ TEST_F(TPlotReportCommands, AutoPlotIntoAnOldDocTemplateWritesADocx) {
   EXPECT_EQ(reportPictures(dir / "alt_1.docx"), 1);
   ASSERT_FALSE(report.texts().empty());
   EXPECT_EQ(report.texts().back(), "Der Bericht wurde gespeichert unter:\n" + (dir / "alt_1.docx").string());
+}
+
+// An old template whose conversion stalls: the series waits on a worker while the window's
+// events go on, the progress window comes up, and its "Abbrechen" ends LibreOffice with what it
+// started at once; one message says so, and no report, copy of the template or page is written.
+TEST_F(TPlotReportCommands, AStalledConversionOfTheSeriesIsCancelledInItsWindow) {
+  Open({3});
+  profile.writeString("Last_used", "Winword", "1 2 3");
+  kvtest::FakeOffice office(Template("made.docx"));
+  std::filesystem::remove(dir / "made.docx");
+  kvgui::LongWaitWindows waits;
+  kvtest::writeBytes(dir / "alt.doc", "\xD0\xCF\x11\xE0 old template");
+  auto filesIn = [&] {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      if (e.path().filename() != "profile.ini") names.insert(e.path().filename().string());
+    return names;
+  };
+  const std::set<std::string> before = filesIn();
+  int ticks = 0;
+  QTimer beat;
+  QObject::connect(&beat, &QTimer::timeout, [&] { ++ticks; });
+  beat.start(10);
+  WhenReportDialogShows<CAutoplot>("timeplot-autoplot-stalled", [&](CAutoplot& d) {
+    d.perPlotBox()->setValue(3);
+    d.templateEdit()->setText(QString::fromStdString((dir / "alt.doc").string()));
+    emit d.templateEdit()->editingFinished();  // its keys: a quick conversion, no window
+    ASSERT_EQ(d.keyBox()->count(), 1);
+    office.hang();
+    ticks = 0;
+    QTest::mouseClick(d.wordButton(), Qt::LeftButton);
+  });
+  kvgui::ProgressBarWindow* shown = nullptr;
+  std::chrono::steady_clock::time_point pressed;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<kvgui::ProgressBarWindow*>(w); p && p->isVisible() && !shown) {
+        shown = p;
+        kvtest::SaveScreen(p, "timeplot-autoplot-conversion-window");
+        for (QPushButton* b : p->findChildren<QPushButton*>())
+          if (b->text() == "Abbrechen") {
+            pressed = std::chrono::steady_clock::now();
+            QTest::mouseClick(b, Qt::LeftButton);
+          }
+      }
+  });
+  look.start(100);
+  view->dispatch(331);
+  const auto ended = std::chrono::steady_clock::now();
+  ASSERT_NE(shown, nullptr) << "no progress window while LibreOffice stalled";
+  EXPECT_LT(ended - pressed, std::chrono::seconds(1));
+  EXPECT_GT(ticks, 20) << "the window's events stood still during the conversion";
+  EXPECT_EQ(office.starts(), 2);
+  EXPECT_EQ(kvtest::processesLeftIn(office.bin.path()), std::vector<int>{});
+  EXPECT_EQ(filesIn(), before);
+  const std::vector<std::string> told = report.texts();
+  ASSERT_EQ(std::count_if(told.begin(), told.end(), [](const std::string& t) { return t.find("Vorlage") != std::string::npos; }), 1);
+  EXPECT_EQ(std::count(told.begin(), told.end(),
+                       "Die Vorlage " + (dir / "alt_1.doc").string() +
+                           " im alten Word-Format konnte nicht in .docx umgewandelt werden: Die Umwandlung wurde abgebrochen."),
+            1);
 }
 
 // A plot of a project's first file runs its pages once per project file: the dialog counts
