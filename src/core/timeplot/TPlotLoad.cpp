@@ -571,9 +571,17 @@ void CTPlotDoc::LoadCurves(std::vector<CurveLoad>& loads, double) {
     file->AllocateBuffers(nullptr, 0, 0);
     auto scanned = ScanBlocks(*file, channels, first, last, step);
     file->FreeBuffers();
-    for (std::size_t i : members) {
-      const auto at = std::find(channels.begin(), channels.end(), loads[i].channel) - channels.begin();
-      loads[i].blocks = scanned[static_cast<std::size_t>(at)];
+    // Each channel's blocks moved to the last curve that shows it and copied to any before:
+    // a copy of every curve's blocks, fresh memory each, took a twentieth of the load.
+    for (std::size_t m = 0; m < members.size(); ++m) {
+      const int channel = loads[members[m]].channel;
+      const auto at = static_cast<std::size_t>(std::find(channels.begin(), channels.end(), channel) - channels.begin());
+      const bool later = std::any_of(members.begin() + static_cast<std::ptrdiff_t>(m) + 1, members.end(),
+                                     [&](std::size_t j) { return loads[j].channel == channel; });
+      if (later)
+        loads[members[m]].blocks = scanned[at];
+      else
+        loads[members[m]].blocks = std::move(scanned[at]);
     }
     done += static_cast<double>((last - first + 1) * members.size());
     if (progress && m_dSamplesToRead > 0)
