@@ -64,8 +64,7 @@ constexpr unsigned kOpenRead = CFile::modeRead | CFile::shareDenyNone | CFile::t
 // The file road may take at most this much more than Feed from memory plus one read pass.
 constexpr double kFileRoadLimit = 1.1;
 
-// On one worker the file road may take at most this much more than Feed alone: the read of
-// the next block runs beside the work on this one, so little of it stays on top.
+// On one worker the file road may take at most this much more than Feed alone.
 constexpr double kOneWorkerFeedLimit = 1.2;
 
 struct FileRoadCase {
@@ -479,10 +478,11 @@ void BM_RainflowEveryChannel(benchmark::State& state) {
 }
 
 // One channel of a float file counted through the file road against the same counting from
-// memory: on one worker against Feed plus one read pass and against Feed alone (the worker
-// counts while a thread of its own reads the next blocks, so the read should cost little on
-// top), on two against Feed alone (the second worker reads the next piece while the first
-// counts this one, so the read should cost nothing on top). The three sides each the
+// memory: on one worker against Feed plus one read pass (the road does both, one after the
+// other, on one thread) and against Feed alone (the road scans half the bytes Feed does, the
+// floats as stored, so the read may take no more than a fifth on top), on two against Feed
+// alone (the second worker reads the next piece while the first counts this one, so the read
+// should cost nothing on top). The three sides each the
 // best of kOneRounds rounds of one run each, their order changing from round to round: a side
 // takes 30-90 ms, and the host takes such spells from one side or the other.
 constexpr std::uint64_t kOneSamples = 20'000'000;

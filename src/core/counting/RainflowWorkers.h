@@ -30,7 +30,6 @@
 #include "core/dataio/Inputfile.h"
 #include "platform/LargeMemory.h"
 #include "platform/Parallel.h"
-#include "platform/SystemInfo.h"
 
 namespace rainflow {
 
@@ -653,7 +652,6 @@ struct FloatBlockBuffers {
 // of the slot's), and the work in order is then handed that part's result. A part's state
 // names its block, so that a slot read again is never worked on for the block it held before.
 constexpr std::size_t kRingBlocks = 8;
-constexpr std::size_t kReadAheadBlocks = 4;
 constexpr std::uint64_t kNoBlock = ~std::uint64_t{0};
 
 // Waits for `changed` by spinning, for at most about a fifth of a millisecond; false when it
@@ -906,21 +904,12 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
   const std::size_t C = channels.size();
   if (C == 0 || last < first) return false;
   const std::uint64_t blocks = (last - first) / block + 1;
-  // On one worker, a format that reads blocks positionally has them read ahead by a thread of
-  // their own, into a few slots, while the worker works on the block before: the read (the
-  // copy out of the system's file cache, a fifth to a third of the pass on one worker) then
-  // costs the worker nothing, where one processor is free for it. The blocks, and the order
-  // the worker takes them in, are the same.
-  const bool readAhead =
-      workers == 1 && blocks > 1 && Buffers::Positional(file) && kv::usableCpuCount() > 1;
   const std::size_t R =
-      workers > 1 ? static_cast<std::size_t>(std::min<std::uint64_t>(kRingBlocks, blocks))
-      : readAhead ? static_cast<std::size_t>(std::min<std::uint64_t>(kReadAheadBlocks, blocks))
-                  : 1;
+      workers > 1 ? static_cast<std::size_t>(std::min<std::uint64_t>(kRingBlocks, blocks)) : 1;
   // A format that reads blocks positionally lets several workers read blocks at once, each
   // into its slot; the others are read one at a time through the file object.
-  const bool concurrent = (workers > 1 || readAhead) && Buffers::Positional(file);
-  if (concurrent && workers > 1 && workers <= C)
+  const bool concurrent = workers > 1 && Buffers::Positional(file);
+  if (concurrent && workers <= C)
     return RunChannelsInTurn<Buffers, Prep>(file, N, used, channels, first, last, block, workers,
                                             work, wants, ahead, progress);
   struct Slot {
@@ -1092,7 +1081,7 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
         break;
       bool did = false;
       try {
-        did = (!readAhead && tryRead()) || tryWork(start) || tryAhead();
+        did = tryRead() || tryWork(start) || tryAhead();
       } catch (...) {
         ctl.Fail();
         return;
@@ -1102,36 +1091,10 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
       ctl.WaitAfter(seen);
     }
   };
-  if (workers > 1) {
+  if (workers > 1)
     kv::parallelFor(workers, loop);
-  } else if (readAhead) {
-    // The reader sleeps while every slot is full: with a few slots ahead, the time it takes to
-    // wake costs the worker nothing.
-    const auto readLoop = [&] {
-      try {
-        for (;;) {
-          const std::uint32_t seen = ctl.events.load(std::memory_order_acquire);
-          if (ctl.stop.load(std::memory_order_acquire) || readNext >= blocks) return;
-          if (!tryRead()) ctl.events.wait(seen, std::memory_order_acquire);
-        }
-      } catch (...) {
-        ctl.Fail();
-      }
-    };
-    // Stopped and joined however the worker's loop ends.
-    struct Reader {
-      PassControl& ctl;
-      std::thread thread;
-      ~Reader() {
-        ctl.stop.store(true, std::memory_order_release);
-        ctl.Signal();
-        thread.join();
-      }
-    } reader{ctl, std::thread(readLoop)};
+  else
     loop(0);
-  } else {
-    loop(0);
-  }
   return ctl.Finish();
 }
 
