@@ -15,8 +15,8 @@
 // fastest block size here).
 //
 // The same three signals are also counted from one-channel float files of 20,000,000 samples
-// (BM_RainflowOneChannel): on one worker against Feed plus one read pass, on two against Feed
-// alone (limit 1.1 for both).
+// (BM_RainflowOneChannel): on one worker against Feed plus one read pass (limit 1.1) and
+// against Feed alone (limit 1.2), on two against Feed alone (limit 1.1).
 //
 // Three signals: a random walk whose steps are correlated (as measured loads sampled above
 // their bandwidth: a turning point about every fourth sample), a smooth one (a few hundred
@@ -64,10 +64,14 @@ constexpr unsigned kOpenRead = CFile::modeRead | CFile::shareDenyNone | CFile::t
 // The file road may take at most this much more than Feed from memory plus one read pass.
 constexpr double kFileRoadLimit = 1.1;
 
+// On one worker the file road may take at most this much more than Feed alone.
+constexpr double kOneWorkerFeedLimit = 1.2;
+
 struct FileRoadCase {
   std::string name;
   double ratio;
   unsigned workers;
+  double limit = kFileRoadLimit;
 };
 std::vector<FileRoadCase> g_fileRoad;
 // Sixteen channels on every worker against one worker: at least this on five workers (below
@@ -475,8 +479,10 @@ void BM_RainflowEveryChannel(benchmark::State& state) {
 
 // One channel of a float file counted through the file road against the same counting from
 // memory: on one worker against Feed plus one read pass (the road does both, one after the
-// other, on one thread), on two against Feed alone (the second worker reads the next piece while
-// the first counts this one, so the read should cost nothing on top). The three sides each the
+// other, on one thread) and against Feed alone (the road scans half the bytes Feed does, the
+// floats as stored, so the read may take no more than a fifth on top), on two against Feed
+// alone (the second worker reads the next piece while the first counts this one, so the read
+// should cost nothing on top). The three sides each the
 // best of kOneRounds rounds of one run each, their order changing from round to round: a side
 // takes 30-90 ms, and the host takes such spells from one side or the other.
 constexpr std::uint64_t kOneSamples = 20'000'000;
@@ -525,10 +531,12 @@ void BM_RainflowOneChannel(benchmark::State& state) {
   state.counters["road_feed"] = road / feed;
   state.counters["cycles"] = static_cast<double>(setup.cycles);
   const std::string name = std::string(kNames[signal]) + " one channel, ProcessChannel / ";
-  if (workers <= 1)
+  if (workers <= 1) {
     g_fileRoad.push_back({name + "(Feed + read)", road / (feed + read), workers});
-  else
+    g_fileRoad.push_back({name + "Feed", road / feed, workers, kOneWorkerFeedLimit});
+  } else {
     g_fileRoad.push_back({name + "Feed", road / feed, workers});
+  }
 }
 
 BENCHMARK(BM_ReadEveryChannel)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -552,7 +560,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   kvbench::HostProbe::Print("after", kv::workerCount());
   kvbench::Verdict verdict;
-  for (const FileRoadCase& c : g_fileRoad) verdict.AtMost(c.name, c.ratio, kFileRoadLimit, c.workers);
+  for (const FileRoadCase& c : g_fileRoad) verdict.AtMost(c.name, c.ratio, c.limit, c.workers);
   for (int signal = 0; signal < 3; ++signal) {
     const SpreadCase& c = g_spread[signal];
     if (c.workers < 2) continue;  // one worker alone: nothing to spread

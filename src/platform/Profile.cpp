@@ -196,7 +196,8 @@ bool Profile::save() {
       text += '\n';
     }
   }
-  return writeFileAtomically(m_path, text);
+  m_written = writeFileAtomically(m_path, text);
+  return m_written;
 }
 
 const Profile::Entry* Profile::find(std::string_view section, std::string_view key) const {
@@ -262,6 +263,11 @@ bool Profile::put(std::string_view section, std::string_view key, Value value) {
   if (newSection) s->second.name = std::string(section);
   auto [k, newKey] = s->second.keys.try_emplace(std::string(key));
   if (newKey) k->second.name = std::string(key);
+  // A value written again unchanged leaves the file as it is, once it holds what is here:
+  // documents store their settings as they close, most of them unchanged, and each rewrite of
+  // the file took about a millisecond and a half.
+  else if (m_written && k->second.value == value)
+    return true;
   k->second.value = std::move(value);
   return save();
 }

@@ -92,6 +92,8 @@ class Profile {
   mutable std::mutex m_mutex;
   int m_batches = 0;
   bool m_dirty = false;
+  // Whether the last save wrote the file, which then holds every value kept here.
+  bool m_written = false;
   std::map<std::string, Section, Less> m_sections;
 };
 

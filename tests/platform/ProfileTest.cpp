@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -139,4 +141,29 @@ TEST(Profile, ABatchRewritesTheFileOnceWhenItsLastLevelEnds) {
   kv::Profile reread(file);
   EXPECT_EQ(reread.getString("Recent File List", "File1"), "b");
   EXPECT_EQ(reread.getString("Recent File List", "File2"), "a");
+}
+
+// A value written again unchanged leaves the file as it is (here: as someone else left it), a
+// changed one rewrites it with every value; the first write always reaches the file, whatever
+// it held before.
+TEST(Profile, OnlyAChangedValueRewritesTheFile) {
+  kvtest::TempDir dir;
+  const auto file = dir / "p.ini";
+  const auto text = [&] {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  {
+    std::ofstream(file) << "[S]\nn=i:12\n";
+  }
+  kv::Profile p(file);
+  ASSERT_EQ(p.getInt("S", "n", 0), 12);
+  EXPECT_TRUE(p.writeInt("S", "n", 12));
+  const std::string written = text();
+  EXPECT_NE(written, "[S]\nn=i:12\n");  // the first write saves, header and all
+  std::ofstream(file) << "changed elsewhere";
+  EXPECT_TRUE(p.writeInt("S", "n", 12));
+  EXPECT_EQ(text(), "changed elsewhere");
+  EXPECT_TRUE(p.writeInt("S", "n", 13));
+  EXPECT_EQ(kv::Profile(file).getInt("S", "n", 0), 13);
 }

@@ -75,7 +75,7 @@ void RangeScalar(const T* v, std::uint64_t k, std::uint64_t n, T& mx, T& mn) {
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void RangeAvx2(const double* v, std::uint64_t n, double& largest, double& smallest) {
+inline __attribute__((target("avx2"))) void RangeAvx2(const double* v, std::uint64_t n, double& largest, double& smallest) {
   double mx = -std::numeric_limits<double>::infinity(), mn = std::numeric_limits<double>::infinity();
   std::uint64_t k = 0;
   if (n >= 16) {
@@ -87,11 +87,16 @@ __attribute__((target("avx2"))) void RangeAvx2(const double* v, std::uint64_t n,
       a0 = _mm256_max_pd(x0, a0), a1 = _mm256_max_pd(x1, a1), a2 = _mm256_max_pd(x2, a2), a3 = _mm256_max_pd(x3, a3);
       b0 = _mm256_min_pd(x0, b0), b1 = _mm256_min_pd(x1, b1), b2 = _mm256_min_pd(x2, b2), b3 = _mm256_min_pd(x3, b3);
     }
-    double lanes[4];
-    _mm256_storeu_pd(lanes, _mm256_max_pd(_mm256_max_pd(a0, a1), _mm256_max_pd(a2, a3)));
-    mx = std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
-    _mm256_storeu_pd(lanes, _mm256_min_pd(_mm256_min_pd(b0, b1), _mm256_min_pd(b2, b3)));
-    mn = std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3]));
+    // The four lanes l0..l3 combined as std::max(std::max(l0, l1), std::max(l2, l3)), in
+    // registers: std::max(a, b) is max_sd(b, a), which answers a unless b lies beyond it.
+    const __m256d a = _mm256_max_pd(_mm256_max_pd(a0, a1), _mm256_max_pd(a2, a3));
+    const __m128d a01 = _mm256_castpd256_pd128(a), a23 = _mm256_extractf128_pd(a, 1);
+    mx = _mm_cvtsd_f64(_mm_max_sd(_mm_max_sd(_mm_unpackhi_pd(a23, a23), a23),
+                                  _mm_max_sd(_mm_unpackhi_pd(a01, a01), a01)));
+    const __m256d b = _mm256_min_pd(_mm256_min_pd(b0, b1), _mm256_min_pd(b2, b3));
+    const __m128d b01 = _mm256_castpd256_pd128(b), b23 = _mm256_extractf128_pd(b, 1);
+    mn = _mm_cvtsd_f64(_mm_min_sd(_mm_min_sd(_mm_unpackhi_pd(b23, b23), b23),
+                                  _mm_min_sd(_mm_unpackhi_pd(b01, b01), b01)));
   }
   RangeScalar(v, k, n, mx, mn);
   largest = mx;
@@ -102,7 +107,7 @@ __attribute__((target("avx2"))) void RangeAvx2(const double* v, std::uint64_t n,
 // k + i goes to lane i, and the lanes are combined as that kernel combines them. Widening to
 // double keeps order, equality and the sign of zero, so the extremes are the doubles' to the
 // bit, even which of -0 and +0 a block of zeros shows.
-__attribute__((target("avx2"))) void RangeAvx2(const float* v, std::uint64_t n, double& largest, double& smallest) {
+inline __attribute__((target("avx2"))) void RangeAvx2(const float* v, std::uint64_t n, double& largest, double& smallest) {
   float mx = -std::numeric_limits<float>::infinity(), mn = std::numeric_limits<float>::infinity();
   std::uint64_t k = 0;
   if (n >= 16) {
@@ -113,21 +118,41 @@ __attribute__((target("avx2"))) void RangeAvx2(const float* v, std::uint64_t n, 
       a0 = _mm256_max_ps(x0, a0), a1 = _mm256_max_ps(x1, a1);
       b0 = _mm256_min_ps(x0, b0), b1 = _mm256_min_ps(x1, b1);
     }
-    // As the double kernel's max_pd(x, y) and min_pd(x, y): y unless x is beyond it.
-    const auto hi = [](float x, float y) { return x > y ? x : y; };
-    const auto lo = [](float x, float y) { return x < y ? x : y; };
-    float a[16], b[16];
-    _mm256_storeu_ps(a, a0), _mm256_storeu_ps(a + 8, a1);
-    _mm256_storeu_ps(b, b0), _mm256_storeu_ps(b + 8, b1);
-    float lanes[4];
-    for (int i = 0; i < 4; ++i) lanes[i] = hi(hi(a[i], a[4 + i]), hi(a[8 + i], a[12 + i]));
-    mx = std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
-    for (int i = 0; i < 4; ++i) lanes[i] = lo(lo(b[i], b[4 + i]), lo(b[8 + i], b[12 + i]));
-    mn = std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3]));
+    // Lane i of the double kernel's four is max(max(a[i], a[4 + i]), max(a[8 + i], a[12 + i]))
+    // with max(x, y) = x > y ? x : y (max_ps: y unless x lies beyond it); the four are then
+    // combined as std::max(std::max(l0, l1), std::max(l2, l3)), std::max(a, b) being
+    // max_ss(b, a). All in registers.
+    const __m128 a4 = _mm_max_ps(_mm_max_ps(_mm256_castps256_ps128(a0), _mm256_extractf128_ps(a0, 1)),
+                                 _mm_max_ps(_mm256_castps256_ps128(a1), _mm256_extractf128_ps(a1, 1)));
+    const __m128 ap = _mm_max_ps(_mm_shuffle_ps(a4, a4, _MM_SHUFFLE(2, 3, 0, 1)), a4);
+    mx = _mm_cvtss_f32(_mm_max_ss(_mm_movehl_ps(ap, ap), ap));
+    const __m128 b4 = _mm_min_ps(_mm_min_ps(_mm256_castps256_ps128(b0), _mm256_extractf128_ps(b0, 1)),
+                                 _mm_min_ps(_mm256_castps256_ps128(b1), _mm256_extractf128_ps(b1, 1)));
+    const __m128 bp = _mm_min_ps(_mm_shuffle_ps(b4, b4, _MM_SHUFFLE(2, 3, 0, 1)), b4);
+    mn = _mm_cvtss_f32(_mm_min_ss(_mm_movehl_ps(bp, bp), bp));
   }
   RangeScalar(v, k, n, mx, mn);
   largest = mx;
   smallest = mn;
+}
+#endif
+
+// Samples per run of a reduction block whose extremes are taken first (see FoldSamples).
+constexpr std::uint64_t kSub = 256;
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// FoldSamples' loop over the runs of v[k..kEnd), each run's extremes by RangeAvx2, in one call:
+// the kernel inlined, its few values kept in registers from run to run.
+template <typename T>
+__attribute__((target("avx2"))) void FoldRunsAvx2(const T* v, std::uint64_t k, std::uint64_t kEnd, double& mx,
+                                                  double& mn, std::uint64_t& maxRun, std::uint64_t& minRun) {
+  for (std::uint64_t j = k; j < kEnd; j += kSub) {
+    double hi, lo;
+    RangeAvx2(v + j, std::min(kSub, kEnd - j), hi, lo);
+    if (!(hi >= lo)) continue;  // a run of nothing but NaN
+    if (hi >= mx) mx = hi, maxRun = j;
+    if (lo < mn) mn = lo, minRun = j;
+  }
 }
 #endif
 
@@ -217,9 +242,13 @@ void FoldSamples(const T* v, std::uint64_t at, std::uint64_t n, std::uint64_t fi
     const std::uint64_t kEnd = std::min(n, blockEnd - at);
     // Extremes of runs of kSub samples, then the positions searched only inside the run that
     // holds each: the largest in the last such run, the smallest in the first.
-    constexpr std::uint64_t kSub = 256;
     double mx = -std::numeric_limits<double>::infinity(), mn = std::numeric_limits<double>::infinity();
     std::uint64_t maxRun = kEnd, minRun = kEnd;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kv::ProcessorHasAvx2()) {
+      FoldRunsAvx2(v, k, kEnd, mx, mn, maxRun, minRun);
+    } else
+#endif
     for (std::uint64_t j = k; j < kEnd; j += kSub) {
       double hi, lo;
       RangeOf(v + j, std::min(kSub, kEnd - j), hi, lo);
@@ -542,9 +571,17 @@ void CTPlotDoc::LoadCurves(std::vector<CurveLoad>& loads, double) {
     file->AllocateBuffers(nullptr, 0, 0);
     auto scanned = ScanBlocks(*file, channels, first, last, step);
     file->FreeBuffers();
-    for (std::size_t i : members) {
-      const auto at = std::find(channels.begin(), channels.end(), loads[i].channel) - channels.begin();
-      loads[i].blocks = scanned[static_cast<std::size_t>(at)];
+    // Each channel's blocks moved to the last curve that shows it and copied to any before:
+    // a copy of every curve's blocks, fresh memory each, took a twentieth of the load.
+    for (std::size_t m = 0; m < members.size(); ++m) {
+      const int channel = loads[members[m]].channel;
+      const auto at = static_cast<std::size_t>(std::find(channels.begin(), channels.end(), channel) - channels.begin());
+      const bool later = std::any_of(members.begin() + static_cast<std::ptrdiff_t>(m) + 1, members.end(),
+                                     [&](std::size_t j) { return loads[j].channel == channel; });
+      if (later)
+        loads[members[m]].blocks = scanned[at];
+      else
+        loads[members[m]].blocks = std::move(scanned[at]);
     }
     done += static_cast<double>((last - first + 1) * members.size());
     if (progress && m_dSamplesToRead > 0)
