@@ -54,6 +54,11 @@ CVI_Dialog::CVI_Dialog(QWidget* parent) : CMDIDialog(288, parent) {
   auto* g = new QGridLayout(general);
   name = new QLabel(QStringLiteral("<Name>"));
   folder = new QLabel(QStringLiteral("<Pfad>"));
+  // A deep folder is cut inside its own box instead of widening the header past the window, which
+  // squeezed the frequency and channel boxes beside it until their captions were cut; its tip
+  // shows it whole.
+  folder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  folder->setMinimumWidth(60);
   g->addWidget(new QLabel(QStringLiteral("Name:")), 0, 0);
   g->addWidget(name, 0, 1);
   g->addWidget(new QLabel(QStringLiteral("Pfad:")), 1, 0);
@@ -157,6 +162,7 @@ void CVI_Dialog::UpdateInfo() {
   resolution->setText(Q(kv::vi::FrequencyResolutionText(m_config.sampleRate, m_config.fftSize)));
   name->setText(Q(kv::vi::ConfigNameText(m_config.configFile)));
   folder->setText(Q(kv::vi::ConfigFolderText(m_config.configFile)));
+  folder->setToolTip(folder->text());
 }
 
 void CVI_Dialog::ShowProgress(int lower, int upper, int position) {

@@ -13,7 +13,9 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -1046,6 +1048,14 @@ TEST_P(ExampleRoadsIn, DriveIterationThroughItsPagesOnTheDemonstrationSolver) {
   ExpectNoMessage();
   EXPECT_EQ(it->startIteration->value(), 5);
   for (const char* written : {"Strecke.db", "Strecke_info.txt"}) EXPECT_TRUE(fs::exists(folder / written)) << written;
+  // The header's captions are whole in either language once a configuration of a deep folder
+  // is loaded (the folder is the one text there that may be cut).
+  for (QGroupBox* box : window->findChildren<QGroupBox*>()) {
+    const QString title = box->title().trimmed();
+    if (title != "IN/OUT" && !title.startsWith("Freq")) continue;
+    for (QLabel* l : box->findChildren<QLabel*>())
+      EXPECT_GE(l->width(), l->minimumSizeHint().width()) << "cut in " << title.toStdString() << ": " << l->text().toStdString();
+  }
   Shot(window, "example-iteration-");
 
   const Signal desired = Samples(folder / "Strecke.DES");
