@@ -709,6 +709,25 @@ struct PassControl {
       Signal();
     }
   }
+  // A worker's loop: `step` (true when it did something) until `finished` or a stop, waiting
+  // for an event after a step that did nothing. The events are taken before the test for the
+  // end, so one after it (the last part done, a stop) wakes the wait at once and no worker
+  // sleeps through the end. A fault stops the run.
+  template <typename Finished, typename Step>
+  void WorkUntil(Finished&& finished, Step&& step) {
+    for (;;) {
+      const std::uint32_t seen = events.load(std::memory_order_acquire);
+      if (stop.load(std::memory_order_acquire) || finished()) return;
+      bool did = false;
+      try {
+        did = step();
+      } catch (...) {
+        Fail();
+        return;
+      }
+      if (!did) WaitAfter(seen);
+    }
+  }
   // Whether the run was cancelled; rethrows its first fault.
   bool Finish() const {
     if (fault) std::rethrow_exception(fault);
@@ -728,168 +747,217 @@ struct PassControl {
   const std::thread::id caller = std::this_thread::get_id();
 };
 
-// With at least as many channels as workers and reads that run concurrently, each worker
-// takes the next block, reads it into memory of its own and works on its channels, in list
-// order, itself: each channel waits for its part of the block before to be done. The block's
-// values are then worked on by the core that has just copied them, from its own caches, instead
-// of being copied out to another core's; in a pass bound by the memory's throughput, a sample
-// crosses memory once, as it leaves the file's pages. The workers follow each other a channel
-// apart, so none waits once they are under way. A worker held up (a processor taken away from
-// it for a while, as happens in a virtual machine) would hold up every other in turn: a worker
-// waiting for a channel's part of an earlier block does that part itself, from the other
-// worker's memory, when it has not been begun.
+// With at least as many channels as workers and reads that run concurrently, every worker has
+// two block slots of its own and reads the next block into whichever is free; each part of a
+// block (a channel's samples of it) may be worked on by any worker, only each channel's parts
+// are taken in order. The reader works on its block's parts first, in channel order, from its
+// own caches: a part whose turn has come (the channel's part of the block before is taken) in
+// order, any other ahead into the slot's `Prep` (where its channel wants that), which the work
+// in order then only takes. So it never waits for the channels' turns: it reads its next block
+// while the parts it did ahead are taken in order by whichever worker finds their turn come
+// (the one that took the channel's part before goes on to the next part of the channel where
+// that is done ahead). Reading into memory of its own matters: a slot read by turns by every
+// worker is written from caches far apart, and the reads took twice as long.
 //
-// A worker whose channel's turn has not come yet (the worker before it held up) does not spin
-// meanwhile: it works on the parts of its own block whose turn is still to come, of channels
-// that want it, ahead (into a `Prep` of its own), from that channel on; when the turn comes,
-// the work in order only takes that result. The wait becomes work the block needs anyway,
-// and the part in order, which the next worker waits for, gets short.
+// A virtual machine's processors are slower by turns (by up to half, here); with each worker
+// tied to fixed blocks, the pass ran at the pace of its slowest worker. Here a worker held up
+// keeps nobody from reading on while they have slots free, and once a worker has none free it
+// takes parts of the earliest block that nobody has begun, the last channel first (the reader
+// goes from the first). A part's state names its block, so that a slot read again is never
+// worked on for the block it held before.
 template <typename Buffers, typename Prep, typename Work, typename Wants, typename Ahead,
           typename Progress>
-bool RunChannelsInTurn(CInputfile& file, int N, const std::vector<char>& used,
-                       const std::vector<int>& channels, std::uint64_t first, std::uint64_t last,
-                       std::uint64_t block, unsigned workers, Work&& work, Wants&& wants,
-                       Ahead&& ahead, Progress&& progress) {
+bool RunBlocksOnAllWorkers(CInputfile& file, int N, const std::vector<char>& used,
+                           const std::vector<int>& channels, std::uint64_t first,
+                           std::uint64_t last, std::uint64_t block, unsigned workers, Work&& work,
+                           Wants&& wants, Ahead&& ahead, Progress&& progress) {
   const std::size_t C = channels.size();
   const std::uint64_t blocks = (last - first) / block + 1;
-  const std::size_t slotValues = Buffers::Listed(N, used) * static_cast<std::size_t>(block);
-  BigArray<typename Buffers::Value> blockMemory(std::max<std::size_t>(workers * slotValues, 1));
-  std::vector<Buffers> buffers(workers);
-  std::vector<std::vector<unsigned char>> scratch(workers);
-  for (unsigned w = 0; w < workers; ++w)
-    buffers[w] = Buffers(N, used, block, blockMemory.get() + w * slotValues);
-  // Which channels want their parts worked on ahead, asked once; each worker's results of
-  // them for its block, and which of them it holds.
+  constexpr std::size_t kSlotsPerWorker = 2;
+  const std::size_t S = kSlotsPerWorker * workers;
+  enum : std::uint64_t { kUntouched = 0, kAhead = 1, kAheadDone = 2, kInOrder = 3 };
+  struct Slot {
+    Buffers buf;
+    std::vector<unsigned char> scratch;              // the raw block of a positional read
+    std::atomic<std::uint64_t> ready{kNoBlock};      // the block the slot holds, once read
+    std::atomic<std::size_t> left{0};                // its parts not yet taken in order
+    std::unique_ptr<std::atomic<std::uint64_t>[]> part;  // per channel: block << 2 | state
+    std::vector<Prep> prepared;
+  };
   std::vector<char> wanted(C, 0);
   bool anyWanted = false;
   for (std::size_t i = 0; i < C; ++i) {
     wanted[i] = wants(channels[i]) ? 1 : 0;
     anyWanted = anyWanted || wanted[i];
   }
+  std::vector<Slot> ring(S);
+  // The slots' blocks and their parts worked on ahead, each in one piece of memory (see
+  // RunChannelRing); worker w's slots are 2w and 2w + 1.
+  const std::size_t slotValues = Buffers::Listed(N, used) * static_cast<std::size_t>(block);
+  BigArray<typename Buffers::Value> blockMemory(std::max<std::size_t>(S * slotValues, 1));
   const std::size_t prepBytes = Prep::BytesFor(block);
   BigArray<unsigned char> prepMemory;
-  std::vector<std::vector<Prep>> prepared(workers);
-  std::vector<std::vector<char>> isPrepared(workers, std::vector<char>(C, 0));
-  if (anyWanted) {
-    prepMemory.allocate(workers * C * prepBytes);
-    for (unsigned w = 0; w < workers; ++w) {
-      prepared[w].resize(C);
-      for (std::size_t i = 0; i < C; ++i)
-        prepared[w][i].Attach(prepMemory.get() + (w * C + i) * prepBytes, block);
-    }
+  if (anyWanted) prepMemory.allocate(S * C * prepBytes);
+  for (std::size_t k = 0; k < S; ++k) {
+    Slot& slot = ring[k];
+    slot.buf = Buffers(N, used, block, blockMemory.get() + k * slotValues);
+    slot.part.reset(new std::atomic<std::uint64_t>[C]);
+    for (std::size_t i = 0; i < C; ++i) slot.part[i].store(kNoBlock << 2, std::memory_order_relaxed);
+    if (!anyWanted) continue;
+    slot.prepared.resize(C);
+    for (std::size_t i = 0; i < C; ++i)
+      slot.prepared[i].Attach(prepMemory.get() + (k * C + i) * prepBytes, block);
   }
-  std::atomic<std::uint64_t> nextBlock{0};
-  // Per channel: the block whose part is to be worked on next (turn), and the block whose part
-  // nobody has begun yet (taken, turn or turn + 1).
+  std::atomic<std::uint64_t> nextRead{0};
+  std::unique_ptr<std::atomic<std::size_t>[]> where(new std::atomic<std::size_t>[S]);
+  for (std::size_t k = 0; k < S; ++k) where[k].store(k, std::memory_order_relaxed);
+  // Per channel: the block whose part is to be taken in order next, changed only by the worker
+  // that holds the channel (busy).
   std::unique_ptr<std::atomic<std::uint64_t>[]> turn(new std::atomic<std::uint64_t>[C]);
-  std::unique_ptr<std::atomic<std::uint64_t>[]> taken(new std::atomic<std::uint64_t>[C]);
+  std::unique_ptr<std::atomic<bool>[]> busy(new std::atomic<bool>[C]);
   for (std::size_t i = 0; i < C; ++i) {
     turn[i].store(0, std::memory_order_relaxed);
-    taken[i].store(0, std::memory_order_relaxed);
+    busy[i].store(false, std::memory_order_relaxed);
   }
-  // The blocks being worked on, by block % workers: a block is done (every part) before the
-  // block `workers` later can be read, as each worker holds one block at a time and a block's
-  // parts wait for those of the block before.
-  std::unique_ptr<std::atomic<std::uint64_t>[]> held(new std::atomic<std::uint64_t>[workers]);
-  std::unique_ptr<std::atomic<Buffers*>[]> heldBy(new std::atomic<Buffers*>[workers]);
-  std::unique_ptr<std::atomic<unsigned>[]> heldOwner(new std::atomic<unsigned>[workers]);
-  for (unsigned w = 0; w < workers; ++w) {
-    held[w].store(kNoBlock, std::memory_order_relaxed);
-    heldBy[w].store(nullptr, std::memory_order_relaxed);
-    heldOwner[w].store(0, std::memory_order_relaxed);
-  }
-  // Per worker and channel: block + 1 once the worker's work ahead on that channel's part of
-  // its block is done (0: none yet), so that a worker that takes the part over from it joins
-  // that result instead of doing the part again. The result stays untouched until the block
-  // is done, as its worker reads its next block only then.
-  std::unique_ptr<std::atomic<std::uint64_t>[]> preparedFor(
-      new std::atomic<std::uint64_t>[static_cast<std::size_t>(workers) * C]);
-  for (std::size_t j = 0; j < static_cast<std::size_t>(workers) * C; ++j)
-    preparedFor[j].store(0, std::memory_order_relaxed);
-  // The events here: the turns handed on, the blocks read and the ctl.stop.
+  std::atomic<std::size_t> channelsDone{0};
+  // The events here: a block read, a part done ahead, a turn handed on, a stop.
   PassControl ctl(first, last, block);
   const auto nothingPending = [] { return false; };
-  // Channel i's part of block b, taken by the caller; with the result of the work ahead on it.
-  auto workOn = [&](std::size_t i, std::uint64_t b, const Buffers& buf, const Prep* prep) {
-    const int c = channels[i];
-    const auto [from, count] = ctl.ExtentOf(b);
-    work(c, buf.outs[c - 1], buf.got, count, from, nothingPending, prep);
-    turn[i].store(b + 1, std::memory_order_release);
+  const auto stateOf = [](std::uint64_t b, std::uint64_t state) { return b << 2 | state; };
+  // The next block, read into a free slot of worker w's own; its number, or kNoBlock. The
+  // blocks not yet done are those from the earliest whose parts are not all taken in order to
+  // the last read, at most one per slot, so block b is found at place b % S of `where`.
+  auto tryRead = [&](std::size_t w) -> std::uint64_t {
+    std::size_t k = w * kSlotsPerWorker;
+    for (; k < (w + 1) * kSlotsPerWorker; ++k)
+      if (ring[k].left.load(std::memory_order_acquire) == 0) break;
+    if (k == (w + 1) * kSlotsPerWorker) return kNoBlock;
+    const std::uint64_t b = nextRead.fetch_add(1, std::memory_order_acq_rel);
+    if (b >= blocks) return kNoBlock;
+    Slot& slot = ring[k];
+    const std::pair<std::uint64_t, std::uint64_t> extent = ctl.ExtentOf(b);
+    slot.buf.ReadAt(file, extent.first, extent.second, slot.scratch);
+    slot.left.store(C, std::memory_order_relaxed);
+    for (std::size_t i = 0; i < C; ++i)
+      slot.part[i].store(stateOf(b, kUntouched), std::memory_order_relaxed);
+    slot.ready.store(b, std::memory_order_release);
+    where[b % S].store(k, std::memory_order_release);
     ctl.Signal();
+    return b;
   };
-  auto take = [&](std::size_t i, std::uint64_t b) {
-    std::uint64_t expected = b;
-    return taken[i].compare_exchange_strong(expected, b + 1, std::memory_order_acq_rel);
+  // The slot that holds block b, once read; else nullptr.
+  auto slotOf = [&](std::uint64_t b) -> Slot* {
+    Slot& slot = ring[where[b % S].load(std::memory_order_acquire)];
+    return slot.ready.load(std::memory_order_acquire) == b ? &slot : nullptr;
   };
-  // Until channel i's turn has come to block b, doing the parts of earlier blocks whose turn
-  // has come and that nobody has begun, else what `idle` finds to do (true when it did
-  // something); false when the run stopped.
-  auto waitFor = [&](std::size_t i, std::uint64_t b, auto&& idle) {
+  // Channel i's parts taken in order from its turn on, while they are ready to take: done
+  // ahead, or (with `direct`) not begun, worked on here. False when it took none.
+  auto tryTurns = [&](std::size_t i, bool direct) {
+    if (busy[i].load(std::memory_order_relaxed) ||
+        busy[i].exchange(true, std::memory_order_acquire))
+      return false;
+    bool did = false;
     for (;;) {
-      const std::uint32_t seen = ctl.events.load(std::memory_order_acquire);
-      const std::uint64_t at = turn[i].load(std::memory_order_acquire);
-      if (at >= b) return true;
-      if (ctl.stop.load(std::memory_order_acquire)) return false;
-      const std::size_t k = static_cast<std::size_t>(at % workers);
-      if (taken[i].load(std::memory_order_acquire) == at &&
-          held[k].load(std::memory_order_acquire) == at && take(i, at)) {
-        // Taken while block `at` is not done, so its memory still holds it, and its worker's
-        // work ahead on the part, where done, is still there.
-        const unsigned owner = heldOwner[k].load(std::memory_order_relaxed);
-        const Prep* prep =
-            preparedFor[owner * C + i].load(std::memory_order_acquire) == at + 1 ? &prepared[owner][i] : nullptr;
-        workOn(i, at, *heldBy[k].load(std::memory_order_relaxed), prep);
-        continue;
+      const std::uint64_t b = turn[i].load(std::memory_order_relaxed);
+      if (b >= blocks) break;
+      Slot* at = slotOf(b);
+      if (!at) break;
+      Slot& slot = *at;
+      std::uint64_t state = stateOf(b, kUntouched);
+      const Prep* prep = nullptr;
+      if (!(direct && slot.part[i].compare_exchange_strong(state, stateOf(b, kInOrder),
+                                                           std::memory_order_acq_rel))) {
+        state = stateOf(b, kAheadDone);
+        if (!slot.part[i].compare_exchange_strong(state, stateOf(b, kInOrder),
+                                                  std::memory_order_acq_rel))
+          break;
+        prep = &slot.prepared[i];
       }
-      if (idle()) continue;
-      ctl.WaitAfter(seen);
+      const int c = channels[i];
+      const std::pair<std::uint64_t, std::uint64_t> extent = ctl.ExtentOf(b);
+      work(c, slot.buf.outs[c - 1], slot.buf.got, extent.second, extent.first, nothingPending,
+           prep);
+      did = true;
+      turn[i].store(b + 1, std::memory_order_release);
+      if (b + 1 == blocks) channelsDone.fetch_add(1, std::memory_order_acq_rel);
+      if (slot.left.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        ctl.samplesDone.fetch_add(extent.second, std::memory_order_relaxed);
+      ctl.Signal();
+      // A next part nobody has begun is left to its block's reader, which has it in its caches.
+      direct = false;
+    }
+    busy[i].store(false, std::memory_order_release);
+    return did;
+  };
+  // Channel i's part of block b worked on ahead here, unless it was begun.
+  auto tryAhead = [&](std::size_t i, std::uint64_t b, Slot& slot) {
+    std::uint64_t state = stateOf(b, kUntouched);
+    if (!wanted[i] || !slot.part[i].compare_exchange_strong(state, stateOf(b, kAhead),
+                                                            std::memory_order_acq_rel))
+      return false;
+    const int c = channels[i];
+    ahead(c, slot.buf.outs[c - 1], slot.buf.got, ctl.ExtentOf(b).first, slot.prepared[i]);
+    slot.part[i].store(stateOf(b, kAheadDone), std::memory_order_release);
+    ctl.Signal();
+    return true;
+  };
+  // The parts of block b, just read here, in channel order: in order where the turn has come,
+  // else ahead; each part done ahead is taken in order at once where its turn has come
+  // meanwhile.
+  auto workOnRead = [&](std::uint64_t b) {
+    Slot& slot = *slotOf(b);
+    for (std::size_t i = 0; i < C; ++i) {
+      if (ctl.stop.load(std::memory_order_relaxed)) return;
+      if (turn[i].load(std::memory_order_acquire) == b && tryTurns(i, true)) continue;
+      if (tryAhead(i, b, slot)) tryTurns(i, false);
     }
   };
-  const auto nothingToDo = [] { return false; };
-  auto loop = [&](std::size_t w) {
-    Buffers& buf = buffers[w];
-    std::vector<char>& done = isPrepared[w];
-    try {
-      while (!ctl.stop.load(std::memory_order_acquire)) {
-        const std::uint64_t b = nextBlock.fetch_add(1, std::memory_order_relaxed);
-        if (b >= blocks) break;
-        // Plain names, not a structured binding: the lambda below takes `from`, which clang
-        // before 16 does not allow of a binding.
-        const std::pair<std::uint64_t, std::uint64_t> extent = ctl.ExtentOf(b);
-        const std::uint64_t from = extent.first, count = extent.second;
-        buf.ReadAt(file, from, count, scratch[w]);
-        const std::size_t k = static_cast<std::size_t>(b % workers);
-        heldBy[k].store(&buf, std::memory_order_relaxed);
-        heldOwner[k].store(static_cast<unsigned>(w), std::memory_order_relaxed);
-        held[k].store(b, std::memory_order_release);
-        ctl.Signal();
-        std::fill(done.begin(), done.end(), 0);
-        for (std::size_t i = 0; i < C; ++i) {
-          // The next part of this block, from channel i on, that wants work ahead and has
-          // not had it; another worker may take the part meanwhile (the result is then left).
-          std::size_t next = i;
-          const auto workAhead = [&] {
-            while (next < C && (!wanted[next] || done[next] ||
-                                taken[next].load(std::memory_order_acquire) > b))
-              ++next;
-            if (next == C) return false;
-            const int c = channels[next];
-            ahead(c, buf.outs[c - 1], buf.got, from, prepared[w][next]);
-            done[next] = 1;
-            preparedFor[w * C + next].store(b + 1, std::memory_order_release);
-            return true;
-          };
-          if (!waitFor(i, b, workAhead)) return;
-          if (take(i, b)) workOn(i, b, buf, done[i] ? &prepared[w][i] : nullptr);
+  // With no slot free: a part nobody has begun, of the earliest block read, the last channel
+  // first; in order where its turn has come.
+  auto tryHelp = [&]() {
+    std::size_t earliestSlot = 0;
+    std::uint64_t earliest = kNoBlock;
+    for (std::size_t k = 0; k < S; ++k) {
+      const std::uint64_t b = ring[k].ready.load(std::memory_order_acquire);
+      if (b == kNoBlock || b >= earliest || ring[k].left.load(std::memory_order_acquire) == 0)
+        continue;
+      for (std::size_t i = 0; i < C; ++i)
+        if (ring[k].part[i].load(std::memory_order_acquire) == stateOf(b, kUntouched)) {
+          earliest = b;
+          earliestSlot = k;
+          break;
         }
-        // Parts another worker has taken are done before the memory is read into again.
-        for (std::size_t i = 0; i < C; ++i)
-          if (!waitFor(i, b + 1, nothingToDo)) return;
-        ctl.Report(ctl.samplesDone.fetch_add(count, std::memory_order_relaxed) + count, progress);
-      }
-    } catch (...) {
-      ctl.Fail();
     }
+    if (earliest == kNoBlock) return false;
+    for (std::size_t i = C; i-- > 0;) {
+      if (ring[earliestSlot].part[i].load(std::memory_order_acquire) !=
+          stateOf(earliest, kUntouched))
+        continue;
+      if (turn[i].load(std::memory_order_acquire) == earliest && tryTurns(i, true)) return true;
+      if (tryAhead(i, earliest, ring[earliestSlot])) {
+        tryTurns(i, false);
+        return true;
+      }
+    }
+    return false;
+  };
+  auto loop = [&](std::size_t w) {
+    const std::size_t start = w * C / std::max<std::size_t>(workers, 1);
+    ctl.WorkUntil([&] { return channelsDone.load(std::memory_order_acquire) >= C; }, [&] {
+      bool did = false;
+      // Parts done ahead whose turn has come (taken in order, they free the slots), then a
+      // block to read, then the parts of others.
+      for (std::size_t j = 0; j < C; ++j) did = tryTurns((start + j) % C, false) || did;
+      const std::uint64_t b = tryRead(w);
+      if (b != kNoBlock) {
+        workOnRead(b);
+        did = true;
+      } else if (!did) {
+        did = tryHelp();
+      }
+      ctl.Report(ctl.samplesDone.load(std::memory_order_relaxed), progress);
+      return did;
+    });
   };
   kv::parallelFor(workers, loop);
   return ctl.Finish();
@@ -910,8 +978,8 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
   // into its slot; the others are read one at a time through the file object.
   const bool concurrent = workers > 1 && Buffers::Positional(file);
   if (concurrent && workers <= C)
-    return RunChannelsInTurn<Buffers, Prep>(file, N, used, channels, first, last, block, workers,
-                                            work, wants, ahead, progress);
+    return RunBlocksOnAllWorkers<Buffers, Prep>(file, N, used, channels, first, last, block,
+                                                workers, work, wants, ahead, progress);
   struct Slot {
     Buffers buf;
     std::vector<unsigned char> scratch;  // the raw block of a positional read
@@ -1072,24 +1140,11 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
   };
   auto loop = [&](std::size_t item) {
     const std::size_t start = item * C / std::max<std::size_t>(workers, 1);
-    for (;;) {
-      // Taken before the test for the end: an event after it (the last channel done, a stop)
-      // wakes the wait below at once, so no worker sleeps through the end.
-      const std::uint32_t seen = ctl.events.load(std::memory_order_acquire);
-      if (ctl.stop.load(std::memory_order_acquire) ||
-          channelsDone.load(std::memory_order_acquire) >= C)
-        break;
-      bool did = false;
-      try {
-        did = tryRead() || tryWork(start) || tryAhead();
-      } catch (...) {
-        ctl.Fail();
-        return;
-      }
-      if (ctl.OnCaller()) ctl.Report(ctl.samplesDone.load(std::memory_order_relaxed), progress);
-      if (did) continue;
-      ctl.WaitAfter(seen);
-    }
+    ctl.WorkUntil([&] { return channelsDone.load(std::memory_order_acquire) >= C; }, [&] {
+      const bool did = tryRead() || tryWork(start) || tryAhead();
+      ctl.Report(ctl.samplesDone.load(std::memory_order_relaxed), progress);
+      return did;
+    });
   };
   if (workers > 1)
     kv::parallelFor(workers, loop);

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <memory>
+#include <thread>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -417,6 +421,10 @@ struct RunOptions {
   std::vector<double>* tapped = nullptr;
   // When set: the same, channel c's in element c - 1.
   std::vector<Signal>* tappedByChannel = nullptr;
+  // When set: the tap holds up the thread that first calls it for this long at every call
+  // (a worker whose processor is taken away by turns), and counts its calls there.
+  std::chrono::microseconds holdUp{0};
+  std::atomic<int>* heldUpCalls = nullptr;
   std::uint64_t failFrom = 0;  // positional reads from this sample on throw
 };
 
@@ -462,10 +470,17 @@ Result run(const std::vector<Signal>& channels, const RunOptions& o) {
       rf.m_sampleTap = [&o](int, const double* v, std::uint64_t got, std::uint64_t,
                             std::uint64_t) { o.tapped->insert(o.tapped->end(), v, v + got); };
     if (o.tappedByChannel)
-      rf.m_sampleTap = [&o](int c, const double* v, std::uint64_t got, std::uint64_t,
-                            std::uint64_t) {
+      rf.m_sampleTap = [&o, slow = std::make_shared<std::atomic<std::thread::id>>()](
+                           int c, const double* v, std::uint64_t got, std::uint64_t,
+                           std::uint64_t) {
         Signal& t = (*o.tappedByChannel)[static_cast<std::size_t>(c) - 1];
         t.insert(t.end(), v, v + got);
+        if (o.holdUp.count() == 0) return;
+        std::thread::id none;
+        slow->compare_exchange_strong(none, std::this_thread::get_id());
+        if (slow->load() != std::this_thread::get_id()) return;
+        if (o.heldUpCalls) ++*o.heldUpCalls;
+        std::this_thread::sleep_for(o.holdUp);
       };
     CEvaluationArgs a;
     a.First = 1;
@@ -766,10 +781,11 @@ TEST(RainflowSegments, BlocksReadAsFloatsCountAsDoubles) {
   }
 }
 
-// ---- Channels read in turn -------------------------------------------------------------------
+// ---- Channels read by every worker --------------------------------------------------------------
 
-// With at least as many channels as workers and positional reads, each worker reads a block and
-// works on every channel of it, each channel waiting for its part of the block before. Five
+// With at least as many channels as workers and positional reads, each worker reads blocks into
+// slots of its own and works on every channel of them, in order where the channel's part of the
+// block before is taken, else ahead. Five
 // channels (blocks of 65536 samples) of a walk, sines, a walk with a NaN at a block start, a
 // constant and integer steps with plateaus across block starts, read as floats and as doubles,
 // on two to five workers; also with the points of some channels too many to keep, and with the
@@ -830,8 +846,45 @@ TEST(RainflowSegments, ChannelsReadInTurnCountAsOneWorker) {
   }
 }
 
-// A read that fails in the first pass stops the run and is reported, for blocks read in turn
-// by each worker and blocks shared out from a ring alike, early and late in the range: no
+// One worker held up at every part it takes in order (its processor taken away by turns, as in
+// a virtual machine): the others read on into their own slots, and once those are full take
+// the parts of its blocks that it has not begun. Twelve blocks of five channels, so the slots
+// fill; each channel's samples must still reach the tap in order and every count must be that
+// of one worker, while the held-up worker takes fewer than its share of the parts.
+TEST(RainflowSegments, AWorkerHeldUpLeavesItsPartsToTheOthers) {
+  std::mt19937_64 rng(67);
+  std::uniform_int_distribution<int> step(-4, 4);
+  constexpr std::size_t kBlock = 65536, kBlocks = 12, L = kBlocks * kBlock - 5;
+  std::vector<Signal> ch(5, Signal(L));
+  for (std::size_t k = 0; k < ch.size(); ++k) {
+    double v = 0.0;
+    for (std::size_t i = 0; i < L; ++i)
+      ch[k][i] = v = std::clamp(v + step(rng) * (k % 2 ? 1.0 : 0.5), -400.0, 400.0);
+  }
+  const Result one = run(ch, RunOptions{});
+  ASSERT_EQ(one.code, 0);
+  for (bool floats : {false, true})
+    for (unsigned workers : {2u, 3u}) {
+      const std::string label =
+          std::string(floats ? "floats" : "doubles") + ", workers " + std::to_string(workers);
+      std::vector<Signal> tapped(ch.size());
+      std::atomic<int> heldUp{0};
+      RunOptions o;
+      o.workers = workers;
+      o.floatReads = floats;
+      o.tappedByChannel = &tapped;
+      o.holdUp = std::chrono::milliseconds(2);
+      o.heldUpCalls = &heldUp;
+      const Result r = run(ch, o);
+      expectSame(r, one, label);
+      for (std::size_t k = 0; k < ch.size(); ++k)
+        EXPECT_EQ(tapped[k], ch[k]) << label << ", channel " << k + 1;
+      EXPECT_LT(heldUp.load(), static_cast<int>(kBlocks * ch.size() / workers)) << label;
+    }
+}
+
+// A read that fails in the first pass stops the run and is reported, for blocks read into each
+// worker's own slots and blocks shared out from a ring alike, early and late in the range: no
 // worker may be left waiting for a block that is never worked on.
 TEST(RainflowSegments, AReadFailingInTheFirstPassStopsTheRun) {
   std::mt19937_64 rng(61);
