@@ -136,23 +136,22 @@ LabelIndex indexLabels(const std::vector<int>& labels, const std::vector<float>&
   kv::parallelFor(chunks, [&](std::size_t c) {
     std::size_t from, to;
     part(c, m, from, to);
-    const auto [lo, hi] = std::minmax_element(labels.begin() + static_cast<std::ptrdiff_t>(from),
-                                              labels.begin() + static_cast<std::ptrdiff_t>(to));
-    lows[c] = *lo;
-    highs[c] = *hi;
+    // The values alone, in a loop the compiler vectorises: minmax_element's branches on the
+    // place of each extreme are mispredicted on rows out of order.
+    int lo = labels[from], hi = labels[from];
+    for (std::size_t r = from; r < to; ++r) {
+      lo = std::min(lo, labels[r]);
+      hi = std::max(hi, labels[r]);
+    }
+    lows[c] = lo;
+    highs[c] = hi;
   });
   const long long lo = *std::min_element(lows.begin(), lows.end());
   const long long range = static_cast<long long>(*std::max_element(highs.begin(), highs.end())) - lo + 1;
   if (range > 4 * static_cast<long long>(m) + 1024) return ix;
   const auto n = static_cast<std::size_t>(range);
   ix.lo = lo;
-  ix.value.resize(n);
-  kv::parallelFor(chunks, [&](std::size_t c) {
-    std::size_t from, to;
-    part(c, n, from, to);
-    std::fill(ix.value.begin() + static_cast<std::ptrdiff_t>(from), ix.value.begin() + static_cast<std::ptrdiff_t>(to),
-              kNoRow);
-  });
+  ix.value.assign(n, kNoRow);
   kv::parallelFor(chunks, [&](std::size_t c) {
     std::size_t from, to;
     part(c, m, from, to);
@@ -174,36 +173,73 @@ LabelIndex indexLabels(const std::vector<int>& labels, const std::vector<float>&
   return ix;
 }
 
-// The sorted walk over distinct labels, node by node: a node is found when it has a row and is
-// not the node before it again; the first node not found ends the walk, as it would run the
-// rows to their end.
-double meanByIndex(const LabelIndex& ix, const std::vector<int>& sortedNodes) {
-  double mean = 0.0;
-  long long k = 0;
-  for (std::size_t j = 0; j < sortedNodes.size(); ++j) {
-    if (j > 0 && sortedNodes[j] == sortedNodes[j - 1]) break;
-    const long long at = static_cast<long long>(sortedNodes[j]) - ix.lo;
-    if (at < 0 || at >= static_cast<long long>(ix.value.size())) break;
-    const float v = ix.value[static_cast<std::size_t>(at)];
-    if (isNoRow(v)) break;
-    if (v == 0.0f) continue;
-    mean = (static_cast<double>(k) * mean + v) / static_cast<double>(k + 1);
-    ++k;
+// The sorted walk over distinct labels, node by node, for `count` groups side by side: a node
+// is found when it has a row and is not the node before it again; the first node not found
+// ends a group's walk, as it would run the rows to their end. Each group's running mean is a
+// chain of divisions, each waiting for the one before, which alone leaves the divider idle
+// most of the time; the groups' chains are independent, so taking a step of each in turn lets
+// the processor overlap them, at the same values to the bit.
+void meansByIndex(const LabelIndex& ix, const std::vector<int>* const* sortedNodes, double* out,
+                  std::size_t count) {
+  struct Walk {
+    const std::vector<int>* nodes;
+    std::size_t j = 0;
+    double mean = 0.0;
+    long long k = 0;
+    bool on = true;
+  };
+  constexpr std::size_t kSideBySide = 4;
+  for (std::size_t g0 = 0; g0 < count; g0 += kSideBySide) {
+    const std::size_t n = std::min(kSideBySide, count - g0);
+    Walk walk[kSideBySide];
+    for (std::size_t i = 0; i < n; ++i) walk[i].nodes = sortedNodes[g0 + i];
+    for (std::size_t active = n; active > 0;) {
+      active = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        Walk& w = walk[i];
+        if (!w.on) continue;
+        const std::vector<int>& nodes = *w.nodes;
+        const std::size_t j = w.j++;
+        w.on = false;
+        if (j >= nodes.size() || (j > 0 && nodes[j] == nodes[j - 1])) continue;
+        const long long at = static_cast<long long>(nodes[j]) - ix.lo;
+        if (at < 0 || at >= static_cast<long long>(ix.value.size())) continue;
+        const float v = ix.value[static_cast<std::size_t>(at)];
+        if (isNoRow(v)) continue;
+        w.on = true;
+        ++active;
+        if (v == 0.0f) continue;
+        w.mean = (static_cast<double>(w.k) * w.mean + v) / static_cast<double>(w.k + 1);
+        ++w.k;
+      }
+    }
+    for (std::size_t i = 0; i < n; ++i) out[g0 + i] = walk[i].mean;
   }
-  return mean;
+}
+
+// One group's walk (see meansByIndex).
+double meanByIndex(const LabelIndex& ix, const std::vector<int>& sortedNodes) {
+  double out = 0.0;
+  const std::vector<int>* nodes = &sortedNodes;
+  meansByIndex(ix, &nodes, &out, 1);
+  return out;
+}
+
+// A group's nodes in ascending order: the list itself where it ascends, else a sorted copy in
+// `copy`.
+const std::vector<int>& ascending(const std::vector<int>& nodes, std::vector<int>& copy) {
+  if (std::is_sorted(nodes.begin(), nodes.end())) return nodes;
+  copy = nodes;
+  std::sort(copy.begin(), copy.end());
+  return copy;
 }
 
 // One group's mean over rows that are sorted (`ix` null) or indexed.
 double groupMean(const std::vector<int>& labels, const std::vector<float>& values, const LabelIndex* ix,
                  const std::vector<int>& groupNodes) {
   std::vector<int> sorted;
-  const std::vector<int>* nodes = &groupNodes;
-  if (!std::is_sorted(groupNodes.begin(), groupNodes.end())) {
-    sorted = groupNodes;
-    std::sort(sorted.begin(), sorted.end());
-    nodes = &sorted;
-  }
-  return ix ? meanByIndex(*ix, *nodes) : walkSorted(labels, values, *nodes);
+  const std::vector<int>& nodes = ascending(groupNodes, sorted);
+  return ix ? meanByIndex(*ix, nodes) : walkSorted(labels, values, nodes);
 }
 
 }  // namespace
@@ -311,9 +347,22 @@ int CAbmischungKrsReader::ReadGroupDamage(const std::string& path, std::vector<d
   const std::size_t channels = m_channels ? static_cast<std::size_t>(std::max(0, *m_channels)) : m_groups.size();
   const std::size_t groups = std::min(m_groups.size(), channels);
   if (out.size() < groups) out.resize(groups, 0.0);
-  // Groups are independent: each worker fills its own entries.
-  kv::parallelFor(groups, [&](std::size_t g) {
-    out[g] = groupMean(labels, values, ix.usable ? &ix : nullptr, m_groups[g].nodes);
+  // Groups are independent: each worker fills its own entries. Indexed rows are walked a few
+  // groups side by side (meansByIndex), as many as leave every worker a share.
+  if (!ix.usable) {
+    kv::parallelFor(groups, [&](std::size_t g) {
+      out[g] = groupMean(labels, values, nullptr, m_groups[g].nodes);
+    });
+    return 1;
+  }
+  const std::size_t workers = std::max<std::size_t>(kv::workerCount(), 1);
+  const std::size_t each = std::clamp<std::size_t>((groups + workers - 1) / workers, 1, 4);
+  kv::parallelFor((groups + each - 1) / each, [&](std::size_t item) {
+    const std::size_t g0 = item * each, n = std::min(each, groups - g0);
+    std::vector<std::vector<int>> sorted(n);
+    std::vector<const std::vector<int>*> nodes(n);
+    for (std::size_t i = 0; i < n; ++i) nodes[i] = &ascending(m_groups[g0 + i].nodes, sorted[i]);
+    meansByIndex(ix, nodes.data(), out.data() + g0, n);
   });
   return 1;
 }

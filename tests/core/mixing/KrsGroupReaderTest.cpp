@@ -13,6 +13,7 @@
 #include "core/general/PythonCheck.h"
 #include "core/krs/Hdf5KrsWriter.h"
 #include "core/mixing/KrsGroupReader.h"
+#include "platform/Parallel.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -255,6 +256,16 @@ TEST(KrsGroupReader, GroupMeansOfRowsOutOfOrderAreThePlainMeansOverTheGroups) {
     EXPECT_EQ((*values)[kEmpty], 0.0) << name;
   }
   EXPECT_EQ(page.damage[2], std::vector<double>(7, 0.0));
+  // The groups are walked up to four side by side, as many as share them out over the workers:
+  // every grouping (walks ending at different nodes beside each other) gives the same means to
+  // the bit.
+  for (const unsigned workers : {1u, 2u, 3u, 7u}) {
+    kv::setWorkerCount(workers);
+    std::vector<double> again;
+    EXPECT_EQ(page.reader.ReadGroupDamage(fixture().path("Target"), again), 1);
+    EXPECT_EQ(again, page.targets) << workers << " workers";
+  }
+  kv::setWorkerCount(0);
 }
 
 TEST(KrsGroupReader, FailedReadsLeaveTheOutputAndCloseTheFile) {
