@@ -353,8 +353,8 @@ struct CRainflowN::ReducedChannel {
     inexact = st.notExact;
     nonFinite = st.notFinite;
   }
-  // One block's points found on its own, before the channel's turn comes (see RunChannelRing):
-  // the scan started at the block's first sample with no direction. From the first step that
+  // One block's points found on its own, before the channel's turn comes (see RunChannelRing
+  // and RunBlocksOnAllWorkers): the scan started at the block's first sample with no direction. From the first step that
   // rises or falls on, its direction is that of the scan that comes from the blocks before, so
   // its points and end are the same; only whether that step's start is a point, and the step
   // from the sample before the block, depend on what came before (AddScanned). A channel kept
@@ -747,6 +747,53 @@ struct PassControl {
   const std::thread::id caller = std::this_thread::get_id();
 };
 
+// A channel's part of a block, as both ways of sharing out the first pass keep it: the block's
+// number << 2 | its state, so that a slot read again is never worked on for the block it held
+// before.
+enum : std::uint64_t { kUntouched = 0, kAhead = 1, kAheadDone = 2, kInOrder = 3 };
+constexpr std::uint64_t PartState(std::uint64_t b, std::uint64_t state) { return b << 2 | state; }
+
+// The block slots of the first pass: each slot's block buffers, and the parts of it worked on
+// ahead (`Prep`, only `withPrep`), each kind in one piece of memory for all slots: memory fresh
+// from the system costs a cleared huge page at its first touch, however little of it a slot
+// uses.
+template <typename Buffers, typename Prep>
+struct BlockSlots {
+  struct Slot {
+    Buffers buf;
+    std::vector<unsigned char> scratch;          // the raw block of a positional read
+    std::atomic<std::uint64_t> ready{kNoBlock};  // the block the slot holds, once read
+    std::atomic<std::size_t> left{0};            // its parts still to be taken in order
+    std::unique_ptr<std::atomic<std::uint64_t>[]> part;  // per channel: PartState
+    std::vector<Prep> prepared;
+  };
+
+  BlockSlots(std::size_t count, int N, const std::vector<char>& used, std::size_t C,
+             std::uint64_t block, bool withPrep)
+      : slots(count) {
+    const std::size_t slotValues = Buffers::Listed(N, used) * static_cast<std::size_t>(block);
+    blockMemory.allocate(std::max<std::size_t>(count * slotValues, 1));
+    const std::size_t prepBytes = Prep::BytesFor(block);
+    if (withPrep) prepMemory.allocate(count * C * prepBytes);
+    for (std::size_t k = 0; k < count; ++k) {
+      Slot& slot = slots[k];
+      slot.buf = Buffers(N, used, block, blockMemory.get() + k * slotValues);
+      slot.part.reset(new std::atomic<std::uint64_t>[C]);
+      for (std::size_t i = 0; i < C; ++i)
+        slot.part[i].store(kNoBlock << 2, std::memory_order_relaxed);
+      if (!withPrep) continue;
+      slot.prepared.resize(C);
+      for (std::size_t i = 0; i < C; ++i)
+        slot.prepared[i].Attach(prepMemory.get() + (k * C + i) * prepBytes, block);
+    }
+  }
+  Slot& operator[](std::size_t k) { return slots[k]; }
+
+  std::vector<Slot> slots;
+  BigArray<typename Buffers::Value> blockMemory;
+  BigArray<unsigned char> prepMemory;
+};
+
 // With at least as many channels as workers and reads that run concurrently, every worker has
 // two block slots of its own and reads the next block into whichever is free; each part of a
 // block (a channel's samples of it) may be worked on by any worker, only each channel's parts
@@ -775,39 +822,15 @@ bool RunBlocksOnAllWorkers(CInputfile& file, int N, const std::vector<char>& use
   const std::uint64_t blocks = (last - first) / block + 1;
   constexpr std::size_t kSlotsPerWorker = 2;
   const std::size_t S = kSlotsPerWorker * workers;
-  enum : std::uint64_t { kUntouched = 0, kAhead = 1, kAheadDone = 2, kInOrder = 3 };
-  struct Slot {
-    Buffers buf;
-    std::vector<unsigned char> scratch;              // the raw block of a positional read
-    std::atomic<std::uint64_t> ready{kNoBlock};      // the block the slot holds, once read
-    std::atomic<std::size_t> left{0};                // its parts not yet taken in order
-    std::unique_ptr<std::atomic<std::uint64_t>[]> part;  // per channel: block << 2 | state
-    std::vector<Prep> prepared;
-  };
   std::vector<char> wanted(C, 0);
   bool anyWanted = false;
   for (std::size_t i = 0; i < C; ++i) {
     wanted[i] = wants(channels[i]) ? 1 : 0;
     anyWanted = anyWanted || wanted[i];
   }
-  std::vector<Slot> ring(S);
-  // The slots' blocks and their parts worked on ahead, each in one piece of memory (see
-  // RunChannelRing); worker w's slots are 2w and 2w + 1.
-  const std::size_t slotValues = Buffers::Listed(N, used) * static_cast<std::size_t>(block);
-  BigArray<typename Buffers::Value> blockMemory(std::max<std::size_t>(S * slotValues, 1));
-  const std::size_t prepBytes = Prep::BytesFor(block);
-  BigArray<unsigned char> prepMemory;
-  if (anyWanted) prepMemory.allocate(S * C * prepBytes);
-  for (std::size_t k = 0; k < S; ++k) {
-    Slot& slot = ring[k];
-    slot.buf = Buffers(N, used, block, blockMemory.get() + k * slotValues);
-    slot.part.reset(new std::atomic<std::uint64_t>[C]);
-    for (std::size_t i = 0; i < C; ++i) slot.part[i].store(kNoBlock << 2, std::memory_order_relaxed);
-    if (!anyWanted) continue;
-    slot.prepared.resize(C);
-    for (std::size_t i = 0; i < C; ++i)
-      slot.prepared[i].Attach(prepMemory.get() + (k * C + i) * prepBytes, block);
-  }
+  // Worker w's slots are 2w and 2w + 1.
+  BlockSlots<Buffers, Prep> ring(S, N, used, C, block, anyWanted);
+  using Slot = typename BlockSlots<Buffers, Prep>::Slot;
   std::atomic<std::uint64_t> nextRead{0};
   std::unique_ptr<std::atomic<std::size_t>[]> where(new std::atomic<std::size_t>[S]);
   for (std::size_t k = 0; k < S; ++k) where[k].store(k, std::memory_order_relaxed);
@@ -823,7 +846,6 @@ bool RunBlocksOnAllWorkers(CInputfile& file, int N, const std::vector<char>& use
   // The events here: a block read, a part done ahead, a turn handed on, a stop.
   PassControl ctl(first, last, block);
   const auto nothingPending = [] { return false; };
-  const auto stateOf = [](std::uint64_t b, std::uint64_t state) { return b << 2 | state; };
   // The next block, read into a free slot of worker w's own; its number, or kNoBlock. The
   // blocks not yet done are those from the earliest whose parts are not all taken in order to
   // the last read, at most one per slot, so block b is found at place b % S of `where`.
@@ -839,7 +861,7 @@ bool RunBlocksOnAllWorkers(CInputfile& file, int N, const std::vector<char>& use
     slot.buf.ReadAt(file, extent.first, extent.second, slot.scratch);
     slot.left.store(C, std::memory_order_relaxed);
     for (std::size_t i = 0; i < C; ++i)
-      slot.part[i].store(stateOf(b, kUntouched), std::memory_order_relaxed);
+      slot.part[i].store(PartState(b, kUntouched), std::memory_order_relaxed);
     slot.ready.store(b, std::memory_order_release);
     where[b % S].store(k, std::memory_order_release);
     ctl.Signal();
@@ -863,12 +885,12 @@ bool RunBlocksOnAllWorkers(CInputfile& file, int N, const std::vector<char>& use
       Slot* at = slotOf(b);
       if (!at) break;
       Slot& slot = *at;
-      std::uint64_t state = stateOf(b, kUntouched);
+      std::uint64_t state = PartState(b, kUntouched);
       const Prep* prep = nullptr;
-      if (!(direct && slot.part[i].compare_exchange_strong(state, stateOf(b, kInOrder),
+      if (!(direct && slot.part[i].compare_exchange_strong(state, PartState(b, kInOrder),
                                                            std::memory_order_acq_rel))) {
-        state = stateOf(b, kAheadDone);
-        if (!slot.part[i].compare_exchange_strong(state, stateOf(b, kInOrder),
+        state = PartState(b, kAheadDone);
+        if (!slot.part[i].compare_exchange_strong(state, PartState(b, kInOrder),
                                                   std::memory_order_acq_rel))
           break;
         prep = &slot.prepared[i];
@@ -891,13 +913,13 @@ bool RunBlocksOnAllWorkers(CInputfile& file, int N, const std::vector<char>& use
   };
   // Channel i's part of block b worked on ahead here, unless it was begun.
   auto tryAhead = [&](std::size_t i, std::uint64_t b, Slot& slot) {
-    std::uint64_t state = stateOf(b, kUntouched);
-    if (!wanted[i] || !slot.part[i].compare_exchange_strong(state, stateOf(b, kAhead),
+    std::uint64_t state = PartState(b, kUntouched);
+    if (!wanted[i] || !slot.part[i].compare_exchange_strong(state, PartState(b, kAhead),
                                                             std::memory_order_acq_rel))
       return false;
     const int c = channels[i];
     ahead(c, slot.buf.outs[c - 1], slot.buf.got, ctl.ExtentOf(b).first, slot.prepared[i]);
-    slot.part[i].store(stateOf(b, kAheadDone), std::memory_order_release);
+    slot.part[i].store(PartState(b, kAheadDone), std::memory_order_release);
     ctl.Signal();
     return true;
   };
@@ -922,7 +944,7 @@ bool RunBlocksOnAllWorkers(CInputfile& file, int N, const std::vector<char>& use
       if (b == kNoBlock || b >= earliest || ring[k].left.load(std::memory_order_acquire) == 0)
         continue;
       for (std::size_t i = 0; i < C; ++i)
-        if (ring[k].part[i].load(std::memory_order_acquire) == stateOf(b, kUntouched)) {
+        if (ring[k].part[i].load(std::memory_order_acquire) == PartState(b, kUntouched)) {
           earliest = b;
           earliestSlot = k;
           break;
@@ -931,7 +953,7 @@ bool RunBlocksOnAllWorkers(CInputfile& file, int N, const std::vector<char>& use
     if (earliest == kNoBlock) return false;
     for (std::size_t i = C; i-- > 0;) {
       if (ring[earliestSlot].part[i].load(std::memory_order_acquire) !=
-          stateOf(earliest, kUntouched))
+          PartState(earliest, kUntouched))
         continue;
       if (turn[i].load(std::memory_order_acquire) == earliest && tryTurns(i, true)) return true;
       if (tryAhead(i, earliest, ring[earliestSlot])) {
@@ -980,40 +1002,12 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
   if (concurrent && workers <= C)
     return RunBlocksOnAllWorkers<Buffers, Prep>(file, N, used, channels, first, last, block,
                                                 workers, work, wants, ahead, progress);
-  struct Slot {
-    Buffers buf;
-    std::vector<unsigned char> scratch;  // the raw block of a positional read
-    std::atomic<std::uint64_t> ready{kNoBlock};  // the block the slot holds, once read
-    std::atomic<std::size_t> left{0};            // channels still to work on it
-    // Per channel: block << 2 | state, state 0 untouched, 1 worked on ahead, 2 done ahead,
-    // 3 taken in order.
-    std::unique_ptr<std::atomic<std::uint64_t>[]> part;
-    std::vector<Prep> prepared;
-  };
-  enum : std::uint64_t { kUntouched = 0, kAhead = 1, kAheadDone = 2, kInOrder = 3 };
   // Parts are worked on ahead only where some worker would otherwise wait.
   const bool workAhead = workers > C;
   std::vector<char> wanted(C, 0);
   for (std::size_t i = 0; i < C && workAhead; ++i) wanted[i] = wants(channels[i]) ? 1 : 0;
-  std::vector<Slot> ring(R);
-  // The slots' blocks, and the parts worked on ahead, each in one piece of memory: memory fresh
-  // from the system costs a cleared huge page at its first touch, however little of it a slot
-  // uses.
-  const std::size_t slotValues = Buffers::Listed(N, used) * static_cast<std::size_t>(block);
-  BigArray<typename Buffers::Value> blockMemory(std::max<std::size_t>(R * slotValues, 1));
-  const std::size_t prepBytes = Prep::BytesFor(block);
-  BigArray<unsigned char> prepMemory;
-  if (workAhead) prepMemory.allocate(R * C * prepBytes);
-  for (std::size_t s = 0; s < R; ++s) {
-    Slot& slot = ring[s];
-    slot.buf = Buffers(N, used, block, blockMemory.get() + s * slotValues);
-    slot.part.reset(new std::atomic<std::uint64_t>[C]);
-    for (std::size_t i = 0; i < C; ++i) slot.part[i].store(kNoBlock << 2);
-    if (!workAhead) continue;
-    slot.prepared.resize(C);
-    for (std::size_t i = 0; i < C; ++i)
-      slot.prepared[i].Attach(prepMemory.get() + (s * C + i) * prepBytes, block);
-  }
+  BlockSlots<Buffers, Prep> ring(R, N, used, C, block, workAhead);
+  using Slot = typename BlockSlots<Buffers, Prep>::Slot;
   // Held while the next block is taken, and while it is read unless reads run concurrently.
   std::atomic<bool> reading{false};
   std::uint64_t readNext = 0;  // the next block to read, while holding `reading`
@@ -1052,7 +1046,7 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
       slot.buf.Read(file, extent.first, extent.second);
     }
     slot.left.store(C, std::memory_order_relaxed);
-    for (std::size_t i = 0; i < C; ++i) slot.part[i].store(b << 2 | kUntouched, std::memory_order_relaxed);
+    for (std::size_t i = 0; i < C; ++i) slot.part[i].store(PartState(b, kUntouched), std::memory_order_relaxed);
     slot.ready.store(b, std::memory_order_release);
     ctl.Signal();
     return true;
@@ -1069,10 +1063,10 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
       const Prep* prepared = nullptr;
       if (ready) {
         // A part worked on ahead right now is taken once done; one done is handed on.
-        std::uint64_t state = b << 2 | kUntouched;
-        if (!slot.part[i].compare_exchange_strong(state, b << 2 | kInOrder,
+        std::uint64_t state = PartState(b, kUntouched);
+        if (!slot.part[i].compare_exchange_strong(state, PartState(b, kInOrder),
                                                   std::memory_order_acq_rel)) {
-          if (state == (b << 2 | kAheadDone))
+          if (state == PartState(b, kAheadDone))
             prepared = &slot.prepared[i];
           else
             ready = false;
@@ -1116,7 +1110,7 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
         const std::uint64_t b = ring[s].ready.load(std::memory_order_acquire);
         if (b == kNoBlock || b == 0 || b >= best) continue;
         for (std::size_t i = 0; i < C; ++i) {
-          if (!wanted[i] || ring[s].part[i].load(std::memory_order_relaxed) != (b << 2 | kUntouched))
+          if (!wanted[i] || ring[s].part[i].load(std::memory_order_relaxed) != PartState(b, kUntouched))
             continue;
           best = b;
           bestChannel = i;
@@ -1125,15 +1119,15 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
       }
       if (best == kNoBlock) return false;
       Slot& slot = ring[best % R];
-      std::uint64_t state = best << 2 | kUntouched;
+      std::uint64_t state = PartState(best, kUntouched);
       // Lost to the work in order, or to another worker: look again.
-      if (!slot.part[bestChannel].compare_exchange_strong(state, best << 2 | kAhead,
+      if (!slot.part[bestChannel].compare_exchange_strong(state, PartState(best, kAhead),
                                                           std::memory_order_acq_rel))
         continue;
       const int c = channels[bestChannel];
       ahead(c, slot.buf.outs[c - 1], slot.buf.got, ctl.ExtentOf(best).first,
             slot.prepared[bestChannel]);
-      slot.part[bestChannel].store(best << 2 | kAheadDone, std::memory_order_release);
+      slot.part[bestChannel].store(PartState(best, kAheadDone), std::memory_order_release);
       ctl.Signal();
       return true;
     }
