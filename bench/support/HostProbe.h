@@ -14,6 +14,12 @@
 // apart, which it does not show, some pairs take many times as long (13 to 21 times on the
 // machine these benchmarks were tuned on, changing as the host moves its processors), and a
 // run whose workers hand blocks to each other is as fast as the pairs its threads got.
+//
+// The third copies 64 MiB of memory of its own on one thread alone, then on as many threads
+// at once: the arithmetic check cannot see a host whose memory is shared with other machines.
+// Here it read 1.00-1.04 while the copies of five threads took 1.5 to 2.6 times one thread's,
+// and the work of a run that streams memory (a file's read, the turning points written) can
+// then not spread to five workers whatever the code does.
 #pragma once
 
 #include <algorithm>
@@ -48,7 +54,29 @@ class HostProbe {
     std::printf("host check %s: %u threads of fixed arithmetic at once take %.2f x one alone "
                 "(1.00: the host takes nothing away)\n",
                 when, threads, Slowdown(threads));
+    PrintCopies(when, threads);
     PrintHandoffs(when);
+  }
+
+  // The slowest of `threads` threads each copying memory of its own at once against one thread
+  // alone, each the best of three rounds.
+  static void PrintCopies(const char* when, unsigned threads) {
+    constexpr std::size_t kBytes = std::size_t{64} << 20;
+    std::vector<std::vector<char>> from(threads, std::vector<char>(kBytes, 1));
+    std::vector<std::vector<char>> to(threads, std::vector<char>(kBytes, 0));
+    const auto copy = [&](unsigned t) {
+      const auto t0 = std::chrono::steady_clock::now();
+      std::memcpy(to[t].data(), from[t].data(), kBytes);
+      return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    double alone = 1e300, together = 1e300;
+    for (int round = 0; round < 3; ++round) {
+      alone = std::min(alone, copy(0));
+      together = std::min(together, timeTogether(threads, copy));
+    }
+    std::printf("host check %s: %u threads copying 64 MiB each at once take %.2f x one alone "
+                "(1.00: the memory keeps up with every thread)\n",
+                when, threads, alone > 0.0 ? together / alone : 0.0);
   }
 
   // The pairs' times of a handoff of 32 MiB, printed as the fastest, the slowest and how many
@@ -129,6 +157,11 @@ class HostProbe {
   }
 
   static double timeTogether(unsigned threads) {
+    return timeTogether(threads, [](unsigned) { return work(); });
+  }
+  // The slowest of `threads` threads each running job(t) at once, started together.
+  template <typename Job>
+  static double timeTogether(unsigned threads, const Job& job) {
     std::atomic<unsigned> ready{0};
     std::atomic<bool> go{false};
     std::vector<double> took(threads, 0.0);
@@ -137,7 +170,7 @@ class HostProbe {
       pool.emplace_back([&, t] {
         ready.fetch_add(1);
         while (!go.load()) std::this_thread::yield();
-        took[t] = work();
+        took[t] = job(t);
       });
     while (ready.load() < threads) std::this_thread::yield();
     go.store(true);
