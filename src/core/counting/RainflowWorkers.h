@@ -354,11 +354,12 @@ struct CRainflowN::ReducedChannel {
     nonFinite = st.notFinite;
   }
   // One block's points found on its own, before the channel's turn comes (see RunChannelRing
-  // and RunBlocksOnAllWorkers): the scan started at the block's first sample with no direction. From the first step that
-  // rises or falls on, its direction is that of the scan that comes from the blocks before, so
-  // its points and end are the same; only whether that step's start is a point, and the step
-  // from the sample before the block, depend on what came before (AddScanned). A channel kept
-  // in single precision is scanned so, which notes whether a sample is not exact in it.
+  // and RunBlocksOnAllWorkers): the scan started at the block's first sample with no
+  // direction. From the first step that rises or falls on, its direction is that of the scan
+  // that comes from the blocks before, so its points and end are the same; only whether that
+  // step's start is a point, and the step from the sample before the block, depend on what
+  // came before (AddScanned). A channel kept in single precision is scanned so, which notes
+  // whether a sample is not exact in it.
   struct Scanned {
     bool valid = false, narrow = false;
     // Memory the ring hands out (Attach): the values, in either precision, and their offsets;
