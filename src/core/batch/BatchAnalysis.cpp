@@ -31,6 +31,7 @@
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
 
 std::string TitleBase(const std::string& title) {
   const std::size_t dot = title.rfind('.');
@@ -301,7 +302,7 @@ std::filesystem::path BatchRun::DatabaseCopy() {
   std::error_code ec;
   std::filesystem::remove(copy, ec);
   if (std::filesystem::exists(database, ec) &&
-      !std::filesystem::copy_file(database, copy, std::filesystem::copy_options::overwrite_existing, ec)) {
+      !kv::copyFile(database, copy, std::filesystem::copy_options::overwrite_existing, ec)) {
     std::filesystem::remove(copy, ec);
     ResultNotWritten(database.string());
     return {};
@@ -314,7 +315,7 @@ std::filesystem::path BatchRun::DatabaseCopy() {
 void BatchRun::KeepOrRestoreOutputs() {
   std::error_code ec;
   if (!m_databaseCopy.empty() && !m_writeFailed && !(m_doc.m_runAborted && !m_progress.IsCancelled())) {
-    std::filesystem::rename(m_databaseCopy, CFilename(m_doc.m_folder + kStatisticsDbName).ToPath(), ec);
+    kv::renameFile(m_databaseCopy, CFilename(m_doc.m_folder + kStatisticsDbName).ToPath(), ec);
     if (ec) ResultNotWritten(m_doc.m_folder + kStatisticsDbName);
   }
   if (!m_databaseCopy.empty()) std::filesystem::remove(m_databaseCopy, ec);

@@ -8,6 +8,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/FileFaults.h"
+
 CResultTextFile::~CResultTextFile() { Abandon(); }
 
 int CResultTextFile::Open(const std::filesystem::path& target) {
@@ -47,7 +49,7 @@ bool CResultTextFile::Close() {
   if (m_temp.empty()) return false;
   bool ok = !m_failed;
   if (m_writer.isOpen() && !m_writer.close()) ok = false;
-  if (ok && std::rename(m_temp.c_str(), m_target.c_str()) != 0) ok = false;
+  if (ok && (kv::failsByInjection(kv::FileOp::Write) || std::rename(m_temp.c_str(), m_target.c_str()) != 0)) ok = false;
   if (!ok) ::unlink(m_temp.c_str());
   m_temp.clear();
   return ok;

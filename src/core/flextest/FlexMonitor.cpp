@@ -26,6 +26,7 @@
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
 
 namespace flex {
 
@@ -907,8 +908,8 @@ int CFlexMonitor::copyFileThread(int i, std::string name) {
     WriteLogLine("Copy file " + working + " to " + target, 3);
     const std::string temporary = target + ".part";
     std::error_code ec;
-    std::filesystem::copy_file(working, temporary, std::filesystem::copy_options::overwrite_existing, ec);
-    if (!ec) std::filesystem::rename(temporary, target, ec);
+    kv::copyFile(working, temporary, std::filesystem::copy_options::overwrite_existing, ec);
+    if (!ec) kv::renameFile(temporary, target, ec);
     if (ec) {
       std::filesystem::remove(temporary, ec);
       WriteLogLine("copy_file::failed " + target, 1);
@@ -1326,7 +1327,7 @@ bool CFlexMonitor::commitStaged(const std::string& stage, int evaluatedPass, boo
     return rank(a) != rank(b) ? rank(a) < rank(b) : a.filename() < b.filename();
   });
   for (const std::filesystem::path& p : staged) {
-    std::filesystem::rename(p, m_ProjectFolder + p.filename().string(), ec);
+    kv::renameFile(p, m_ProjectFolder + p.filename().string(), ec);
     if (ec) {
       WriteLogLine("Fatigue calculation:: " + p.filename().string() + " cannot be moved in: " + ec.message(), 1);
       return false;

@@ -10,6 +10,7 @@
 #include "platform/Format.h"
 #include "platform/Text.h"
 #include "platform/StringTable.h"
+#include "platform/FileFaults.h"
 
 namespace kv::mixing {
 
@@ -170,7 +171,7 @@ bool PrepareLogFile(const CFilename& projectPath, const MixLogHeader& header, st
     const int s = CheckLogHeader(other, header);
     if (s == 0) {
       // The log of the other state takes the free companion; the log starts afresh.
-      fs::rename(log.ToPath(), other.ToPath(), ec);
+      kv::renameFile(log.ToPath(), other.ToPath(), ec);
       if (ec) {
         error = kv::format(kv::LoadString(64844).c_str(), std::string(log).c_str());
         return false;
@@ -181,15 +182,15 @@ bool PrepareLogFile(const CFilename& projectPath, const MixLogHeader& header, st
       // The companion holds the current state's versions: the two change places through a
       // temporary name, each whole, so that a failure leaves both texts intact.
       const fs::path temp = log.ToPath().string() + ".exchange";
-      fs::rename(log.ToPath(), temp, ec);
+      kv::renameFile(log.ToPath(), temp, ec);
       if (ec) break;
-      fs::rename(other.ToPath(), log.ToPath(), ec);
+      kv::renameFile(other.ToPath(), log.ToPath(), ec);
       if (ec) {
         std::error_code back;
         fs::rename(temp, log.ToPath(), back);
         break;
       }
-      fs::rename(temp, other.ToPath(), ec);
+      kv::renameFile(temp, other.ToPath(), ec);
       if (ec) break;
       return true;
     }

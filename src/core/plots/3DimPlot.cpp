@@ -12,6 +12,7 @@
 #include "core/dataio/File.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/RPCFile.h"
+#include "platform/FileFaults.h"
 
 namespace {
 
@@ -94,8 +95,8 @@ void C3DimPlot::KeepEditCopy() {
     const std::filesystem::path partial = target.parent_path() / ("." + target.filename().string() + ".kvtmp");
     std::error_code ec;
     if (std::filesystem::exists(target, ec)) continue;
-    if (!std::filesystem::copy_file(m_editCopy, partial, std::filesystem::copy_options::overwrite_existing, ec)) return;
-    if (::renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    if (!kv::copyFile(m_editCopy, partial, std::filesystem::copy_options::overwrite_existing, ec)) return;
+    if (kv::renameNoReplace(partial, target) == 0) {
       m_editCopy = target.string();
       return;
     }
@@ -108,7 +109,7 @@ void C3DimPlot::KeepEditCopy() {
 int C3DimPlot::CopyCountFile(const std::string& source, const std::string& target) {
   std::error_code ec;
   if (std::filesystem::equivalent(source, target, ec)) return 0;
-  const bool copied = std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, ec);
+  const bool copied = kv::copyFile(source, target, std::filesystem::copy_options::overwrite_existing, ec);
   if (!copied) return 0;
   std::unique_ptr<CInputfile> src(CreateInputFile(CFilename(source), FT_RPC_RESULT));
   auto* rpc = dynamic_cast<CRPCFile*>(src.get());

@@ -22,6 +22,7 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
 
 namespace {
 
@@ -308,7 +309,7 @@ CSensitiveEditOutcome RunSensitiveEdit(CKolvarDoc& doc, const CSensitiveEditSett
     std::error_code ec;
     std::filesystem::remove(earlierMarker, ec);
     const bool hadMarker = std::filesystem::is_regular_file(marker.ToPath(), ec) &&
-                           (std::filesystem::rename(marker.ToPath(), earlierMarker, ec), !ec);
+                           (kv::renameFile(marker.ToPath(), earlierMarker, ec), !ec);
     {
       CRainflowN rf(static_cast<unsigned>(doc.m_classCount), &rai, copy.get(), &doc.m_channels,
                     &doc.m_classInfos, doc.m_damageParams, &r, doc.m_appendixText, nullptr, "Rainflow");

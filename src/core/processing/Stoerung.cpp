@@ -10,6 +10,7 @@
 #include "core/general/Abort.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +26,7 @@ CFilename withExtension(const CFilename& path, const char* ext) {
 
 bool copyOne(const fs::path& from, const fs::path& to) {
   std::error_code ec;
-  return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
+  return kv::copyFile(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/general/FileChecks.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
 
 namespace fs = std::filesystem;
 
@@ -72,11 +73,11 @@ bool copyVerified(const fs::path& from, const fs::path& to) {
     if (!fs::exists(candidate, ec)) temp = candidate;
   }
   if (temp.empty()) return false;
-  if (!fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec)) {
+  if (!kv::copyFile(from, temp, fs::copy_options::overwrite_existing, ec)) {
     fs::remove(temp, ec);
     return false;
   }
-  fs::rename(temp, to, ec);
+  kv::renameFile(temp, to, ec);
   if (ec) {
     fs::remove(temp, ec);
     return false;

@@ -22,6 +22,7 @@
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ std::optional<kv::office::TextDocument> OpenOldWordTemplate(const std::string& t
     ConvertedTemplates::Entry e{std::move(source), {}};
     if (doc) {
       e.docx = g_run->folder / (std::to_string(g_run->entries.size()) + ".docx");
-      if (!std::filesystem::copy_file(converted, e.docx, ec)) e.docx.clear();
+      if (!kv::copyFile(converted, e.docx, std::filesystem::copy_options::none, ec)) e.docx.clear();
     }
     g_run->entries.push_back(std::move(e));
   }

@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
 
 namespace kvgui {
 
@@ -110,7 +111,7 @@ void CTPlotView::RunAutoPlot() {
   auto openCopy = [&](int number, int pages) {
     const std::string copy = TemplateCopyName(doc.m_wordTemplate, number);
     std::error_code ec;
-    std::filesystem::copy_file(doc.m_wordTemplate, copy, std::filesystem::copy_options::overwrite_existing, ec);
+    kv::copyFile(doc.m_wordTemplate, copy, std::filesystem::copy_options::overwrite_existing, ec);
     if (ec) {
       Message(copy + "\n" + ec.message(), kv::LoadString(35401), static_cast<int>(kv::MsgIcon::Error));
       return true;  // told; the pages still go out as pictures
