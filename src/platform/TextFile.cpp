@@ -5,16 +5,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <exception>
+
 #include "platform/AtomicFile.h"
 #include "platform/Codepage.h"
 #include "platform/FileFaults.h"
 
 namespace kv {
 
-TextFileWriter::~TextFileWriter() { close(); }
+TextFileWriter::~TextFileWriter() {
+  if (std::uncaught_exceptions() > m_exceptionsAtOpen) discard();
+  else static_cast<void>(close());  // whoever needed the answer has closed before
+}
 
 bool TextFileWriter::open(const std::filesystem::path& file, Mode mode, TextEncoding encoding) {
-  close();
+  static_cast<void>(close());
+  m_exceptionsAtOpen = std::uncaught_exceptions();
   m_encoding = encoding;
   m_lastWasCr = false;
   m_failed = false;

@@ -826,7 +826,8 @@ void BatchRun::FinishDamageFile() {
 }
 
 void BatchRun::CloseLog() {
-  m_log.CloseLog("");
+  // A log that could not be written fails the run: its results go back with it.
+  if (!m_log.CloseLog("")) WriteFailed(std::string(m_log.Path()));
   if (m_doc.m_runAborted) m_doc.m_resultCursor = 0;
 }
 

@@ -41,7 +41,7 @@ void CResultTextFile::Write(std::string_view text) {
 
 void CResultTextFile::Discard() {
   if (!m_writer.isOpen()) return;
-  m_writer.close();
+  static_cast<void>(m_writer.close());  // opened anew from its start at once
   if (!m_writer.open(m_temp, kv::TextFileWriter::Mode::Create)) m_failed = true;
 }
 
@@ -56,7 +56,7 @@ bool CResultTextFile::Close() {
 }
 
 void CResultTextFile::Abandon() {
-  if (m_writer.isOpen()) m_writer.close();
+  if (m_writer.isOpen()) m_writer.discard();
   if (!m_temp.empty()) ::unlink(m_temp.c_str());
   m_temp.clear();
 }

@@ -27,6 +27,7 @@
 #include "platform/Text.h"
 #include "platform/UserReport.h"
 #include "platform/FileFaults.h"
+#include "platform/RunFailure.h"
 
 namespace flex {
 
@@ -1007,7 +1008,17 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
   }
   m_host->Timer(0);
   m_bBusy = true;
-  if (evaluatePass(usePassNames, updateDisplay, forced, passesDone)) {
+  // The pass's edge: a failure no step caught (a disk that filled during the test) is told and
+  // logged, the pass ends as not evaluated, and the monitor goes on at its next tick.
+  bool evaluated = false;
+  if (!kv::runTellingFailure(report, [&] { evaluated = evaluatePass(usePassNames, updateDisplay, forced, passesDone); })) {
+    std::error_code ec;
+    std::filesystem::remove_all(m_ProjectFolder + kStageFolder, ec);
+    WriteLogLine("Fatigue calculation:: Pass failed -> results and pass files kept", 1);
+    PassEndFailed(true);
+    m_host->PassFinished(false, {}, {});
+  }
+  if (evaluated) {
     m_ForcedPass = true;
     m_bBusy = false;
     RestartTimer();
@@ -1113,8 +1124,17 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
 
   if (m_bFilterDefined) {
     std::swap(doc.m_files, files);
-    m_host->RunFilter(doc, m_FilterFile);
+    bool filtered = false;
+    try {
+      filtered = m_host->RunFilter(doc, m_FilterFile);
+    } catch (...) {
+      std::swap(doc.m_files, files);
+      throw;
+    }
     std::swap(doc.m_files, files);
+    // A filter that did not run (cancelled, or it failed) leaves the filtered files of an
+    // earlier pass, which must not be counted as this one's.
+    if (!filtered) return notEvaluated("the filter did not run");
     for (CInputfileinfo& r : files) r.FileName = stemOf(r.FileName) + "F" + extOf(r.FileName);
   }
 

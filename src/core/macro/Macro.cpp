@@ -8,6 +8,7 @@
 #include "core/general/ConfigXml.h"
 #include "core/general/Globals.h"
 #include "core/macro/MacroHost.h"
+#include "platform/RunFailure.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
@@ -191,7 +192,10 @@ bool CMacro::RunMacro(CKolvarDoc* doc, CMacroPart* part, CMacroHost& host) {
     for (const CInputfileinfo& f : doc->m_files) guard.kept.push_back(f.FileName);
   part->Reset();
   part->SetData(&guard.data);
-  const bool result = part->Execute(doc, host);
+  // The steps' edge: what a step's run throws (a full disk, memory that ran out) is told once,
+  // the step's outputs are back as they were, and the macro ends there as failed.
+  bool result = false;
+  if (!kv::runTellingFailure(host.Report(), [&] { result = part->Execute(doc, host); })) return false;
   if (guard.data.Stopped()) {
     // A stopped run did not do what the macro says; the user learns it from the run itself.
     host.Report().show(kv::LoadString(64600), GetProgramTitle(), kv::MsgIcon::Information, kv::MsgButtons::Ok);

@@ -61,15 +61,14 @@ class SensitiveEditLog {
     else
       m_file.WriteText(result == 0 ? SensitiveEditNow("bis %d.%m.%y - %H:%M:%S \n") : "\n");
   }
-  void Finish(bool completed) {
-    if (!m_damageFit) {
-      m_file.CloseLog("Rainflow");
-      return;
-    }
+  // False when the log could not be written whole.
+  bool Finish(bool completed) {
+    if (!m_damageFit) return m_file.CloseLog("Rainflow");
     m_file.WriteText(SensitiveEditNow(completed ? "Ende:\t%d.%m.%y - %H:%M:%S \n"
                                                 : "** Abbruch ** Ende:\t%d.%m.%y - %H:%M:%S \n"));
-    m_file.Close();
+    return m_file.Close();
   }
+  const CFilename& Path() const { return m_file.Path(); }
 
  private:
   bool m_damageFit;
@@ -354,6 +353,8 @@ CSensitiveEditOutcome RunSensitiveEdit(CKolvarDoc& doc, const CSensitiveEditSett
     log.EndCount(last);
     file->Close();
   }
-  log.Finish(!outcome.stopped && last == 0);
+  if (!log.Finish(!outcome.stopped && last == 0))
+    report.show(kv::format(kv::LoadString(39919).c_str(), std::string(log.Path()).c_str()), kv::LoadString(35401),
+                kv::MsgIcon::Error);
   return outcome;
 }
