@@ -792,7 +792,15 @@ void BatchRun::FinishCombinedResult() {
     m_combined->Abort();
     return;
   }
-  for (auto& m : m_combinedMatrices) m_combined->WriteCountMatrix(0, 0, nullptr, nullptr, m.data());
+  try {
+    for (auto& m : m_combinedMatrices) m_combined->WriteCountMatrix(0, 0, nullptr, nullptr, m.data());
+  } catch (const CFileException& e) {
+    // The combined result could not be written (a full disk): the run fails, and every result
+    // goes back as it was.
+    m_combined->Abort();
+    WriteFailed(e.m_strFileName);
+    return;
+  }
   m_combined->FreeBuffers();
   if (!CloseResult(*m_combined)) {
     m_doc.m_runAborted = 1;
@@ -815,7 +823,13 @@ void BatchRun::FinishDamageFile() {
   const CFilename efa = CFilename(m_doc.m_folder + FatigueFileName(m_doc.m_title)).WithExtension("EFA");
   m_outputs.add(efa.ToPath());
   m_outputs.add(TextWorkbookName(efa).ToPath());
-  WriteChannelDamageReport(*m_fatigue, nullptr, "SUM  ", 0);
+  if (WriteChannelDamageReport(*m_fatigue, nullptr, "SUM  ", 0) < 0) {
+    // Its table was told not written: no new damage file beside an old table, the run fails.
+    m_fatigue->Abandon();
+    m_writeFailed = true;
+    m_doc.m_runAborted = 1;
+    return;
+  }
   if (!m_fatigue->Close()) {
     ResultNotWritten(m_doc.m_folder + FatigueFileName(m_doc.m_title));
     m_doc.m_runAborted = 1;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/mixing/MixingModel.h"
+#include "platform/AtomicFile.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
 #include "platform/StringTable.h"
@@ -91,12 +92,13 @@ double toDouble(const std::string& f) {
   return kv::parseDouble(f);
 }
 
+// The log with its new record, or as it was: a record cut short by a full disk would make
+// every later record unreadable.
 bool writeAll(const fs::path& p, const std::vector<std::string>& lines, bool append) {
-  std::ofstream out(p, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-  if (!out) return false;
-  for (const auto& l : lines) out << l << '\n';
-  out.flush();
-  return static_cast<bool>(out);
+  std::string bytes;
+  if (append && !kv::readWholeFile(p, bytes)) return false;
+  for (const auto& l : lines) bytes += l + '\n';
+  return kv::writeFileAtomically(p, bytes);
 }
 
 }  // namespace
