@@ -13186,6 +13186,15 @@ SORRY!!
         <translation>Unknown error; the run was stopped.</translation>
     </message>
     <message>
+        <source>Die Änderungen konnten nicht neben der Zähldatei gespeichert werden:
+%s
+In einem anderen Ordner speichern?</source>
+        <comment>65804</comment>
+        <translation>The changes could not be saved beside the counting file:
+%s
+Save them in another folder?</translation>
+    </message>
+    <message>
         <source>keine lesbare Zip-Datei</source>
         <comment>65710</comment>
         <translation>not a readable zip file</translation>

@@ -34,7 +34,10 @@ C3DimPlot::C3DimPlot(kv::Profile* profile) : CMyPlotDoc("C3DimPlot", profile) {
   m_curves.push_back((1u << 16) | 1u);
 }
 
-C3DimPlot::~C3DimPlot() { CloseInputFiles(); }
+C3DimPlot::~C3DimPlot() {
+  CloseInputFiles();
+  RemoveEditFolder();
+}
 
 void C3DimPlot::EnsureDamageParams(int channels) {
   while (static_cast<int>(m_damageParams.size()) < channels) m_damageParams.emplace_back(Profile());
@@ -83,9 +86,13 @@ void C3DimPlot::RemoveEditFolder() {
   m_editFolder.clear();
 }
 
-void C3DimPlot::KeepEditCopy() {
+bool C3DimPlot::KeepEditCopy(const std::filesystem::path& folder) {
   // The first free name of "R_edit.RAI", "R_edit2.RAI", ...: a kept edit never replaces a file.
-  const std::filesystem::path name(EditName());
+  const std::filesystem::path name = folder / std::filesystem::path(EditName()).filename();
+  const auto failed = [&](const std::filesystem::path& target, const std::string& cause) {
+    m_keepFailure = target.string() + ": " + cause;
+    return false;
+  };
   std::filesystem::path stem = name;
   stem.replace_extension();
   for (int n = 1; n < 1000; ++n) {
@@ -95,15 +102,34 @@ void C3DimPlot::KeepEditCopy() {
     const std::filesystem::path partial = target.parent_path() / ("." + target.filename().string() + ".kvtmp");
     std::error_code ec;
     if (std::filesystem::exists(target, ec)) continue;
-    if (!kv::copyFile(m_editCopy, partial, std::filesystem::copy_options::overwrite_existing, ec)) return;
+    if (!kv::copyFile(m_editCopy, partial, std::filesystem::copy_options::overwrite_existing, ec)) {
+      std::error_code ignored;
+      std::filesystem::remove(partial, ignored);
+      return failed(target, ec.message());
+    }
     if (kv::renameNoReplace(partial, target) == 0) {
       m_editCopy = target.string();
-      return;
+      m_keepFailure.clear();
+      return true;
     }
     const int error = errno;
     std::filesystem::remove(partial, ec);
-    if (error != EEXIST) return;
+    if (error != EEXIST) return failed(target, std::generic_category().message(error));
   }
+  return failed(name, std::generic_category().message(EEXIST));
+}
+
+bool C3DimPlot::KeepEditCopyIn(const std::string& folder) {
+  if (m_keepFailure.empty() || m_editFolder.empty()) return false;
+  if (!KeepEditCopy(folder)) return false;
+  RemoveEditFolder();
+  return true;
+}
+
+void C3DimPlot::DropEditCopy() {
+  RemoveEditFolder();
+  m_keepFailure.clear();
+  m_editCopy.clear();
 }
 
 int C3DimPlot::CopyCountFile(const std::string& source, const std::string& target) {
@@ -176,9 +202,11 @@ bool C3DimPlot::OpenCountFile() {
 void C3DimPlot::CloseInputFiles() {
   CloseOpenFiles();
   m_currentFile = nullptr;
-  // A kept edit goes beside the counting file; the working copy's folder goes in either case.
-  if (m_copyOpen && m_edited && !m_editCopy.empty()) KeepEditCopy();
-  if (m_copyOpen) RemoveEditFolder();
+  // A kept edit goes beside the counting file; the working copy's folder goes once the edit is
+  // there, or when nothing is kept. One that cannot go there waits for another folder.
+  const bool keep = m_copyOpen && m_edited && !m_editCopy.empty();
+  const bool kept = keep && KeepEditCopy(std::filesystem::path(EditName()).parent_path());
+  if (m_copyOpen && (!keep || kept)) RemoveEditFolder();
   m_copyOpen = false;
   m_built = false;
 }
