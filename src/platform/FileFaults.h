@@ -16,7 +16,7 @@ namespace kv {
 
 enum class FileOp {
   Write,  // a file created, written, flushed, closed after writing, renamed or copied
-  Read,   // a file opened for reading or read
+  Read,   // a read of a file
 };
 
 namespace filefault {

@@ -75,8 +75,9 @@ bool TextFileWriter::write(std::string_view text) {
     m_lastWasCr = false;
     from = nl + 1;
   }
-  const bool written =
-      !failsByInjection(FileOp::Write) && std::fwrite(out.data(), 1, out.size(), m_file) == out.size();
+  // The stream holds the text until its buffer fills: a disk that is full shows at the flush
+  // or close, which is where the switch for tests counts it.
+  const bool written = std::fwrite(out.data(), 1, out.size(), m_file) == out.size();
   if (!written) m_failed = true;
   return written;
 }

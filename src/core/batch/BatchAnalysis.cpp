@@ -123,6 +123,13 @@ class BatchRun {
     ResultNotWritten(path);
     m_doc.m_runAborted = 1;
   }
+  // A file whose bytes the disk could not give: said with the file and the cause, and the run
+  // puts its results back as a failed write does.
+  void ReadFailed(const CFileException& e) {
+    m_writeFailed = true;
+    m_doc.m_runAborted = 1;
+    m_report.show(e.what(), kv::LoadString(35401), kv::MsgIcon::Error);
+  }
 
  private:
   // What every analysis of one file needs.
@@ -458,7 +465,12 @@ void BatchRun::AddToCombined(CInputfile* from, const std::vector<std::vector<int
     if (!m_combinedBlocked) {
       m_outputs.add(m_combinedPath.ToPath());
       m_combined = std::make_unique<CRPCFile>(m_combinedPath);
-      if (!m_combined->Open(kCreateFlags, true)) m_combined.reset();
+      if (!m_combined->Open(kCreateFlags, true)) {
+        // Said by the open: a run without its combined result is a failed run.
+        m_combined.reset();
+        m_writeFailed = true;
+        m_doc.m_runAborted = 1;
+      }
     }
   }
   if (!m_combined) return;
@@ -745,8 +757,12 @@ void BatchRun::WriteTimeAtLevelResult(const FileStep& f, CInputfile* file, CVerw
   CRPCFile result(path);
   if (!result.Open(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive |
                        CFile::typeBinary,
-                   false))
+                   false)) {
+    // Said by the open; the run fails with it.
+    m_writeFailed = true;
+    m_doc.m_runAborted = 1;
     return;
+  }
   result.AddParentFile(f.input + f.record.GetDescription());
   // Mean and RMS exist for the counted channels only: the first value list.
   for (std::size_t k = 1; k < doc.m_valueLists[0].size(); ++k)
@@ -756,15 +772,19 @@ void BatchRun::WriteTimeAtLevelResult(const FileStep& f, CInputfile* file, CVerw
   for (int k = 0; k < 3; ++k)
     for (unsigned c : doc.m_valueLists[k]) axes[k].push_back(static_cast<int>(c));
   if (result.WriteResultHeader(f.first, f.last, doc.m_classCount, file, &axes, &doc.m_classInfos,
-                               "Rainflow", 500 + n) != 0 &&
-      result.ReadHeader(0)) {
-    for (std::size_t k = 1; k < doc.m_valueLists[0].size(); ++k) {
-      void* m = nullptr;
-      tal.GetResult(static_cast<int>(k), m);
-      if (m)
-        result.WriteCountMatrix(static_cast<int>(k), 0, nullptr, nullptr,
-                                static_cast<const std::uint64_t*>(m));
-    }
+                               "Rainflow", 500 + n) == 0 ||
+      !result.ReadHeader(0)) {
+    // A result without its counts is none: the one from before stays.
+    result.Abort();
+    WriteFailed(path);
+    return;
+  }
+  for (std::size_t k = 1; k < doc.m_valueLists[0].size(); ++k) {
+    void* m = nullptr;
+    tal.GetResult(static_cast<int>(k), m);
+    if (m)
+      result.WriteCountMatrix(static_cast<int>(k), 0, nullptr, nullptr,
+                              static_cast<const std::uint64_t*>(m));
   }
   result.FreeBuffers();
   if (!CloseResult(result)) {
@@ -929,8 +949,10 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
   try {
     for (std::size_t i = 0; i < run.FileCount() && !doc.m_runAborted; ++i) run.ProcessFile(i);
   } catch (const CFileException& e) {
-    // A result that could not be written (a full disk): the run ends, and what it wrote goes.
-    run.WriteFailed(e.m_strFileName);
+    // A result that could not be written (a full disk) or a file the disk could not give: the
+    // run ends, and what it wrote goes.
+    if (e.m_cause == CFileException::hardIO) run.ReadFailed(e);
+    else run.WriteFailed(e.m_strFileName);
   }
   run.FinishCombinedResult();
   run.FinishDamageFile();

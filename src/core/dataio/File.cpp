@@ -153,7 +153,9 @@ bool CFile::Open(const CFilename& path, unsigned flags, CFileException* error) {
   const bool create = (flags & modeCreate) != 0;
   const bool truncate = create && (flags & modeNoTruncate) == 0;
   struct stat existing {};
-  if (kv::failsByInjection(access != O_RDONLY || create ? kv::FileOp::Write : kv::FileOp::Read)) {
+  // A file opened to be written counts as a write; reading fails at the reads, as on a disk
+  // that fails.
+  if ((access != O_RDONLY || create) && kv::failsByInjection(kv::FileOp::Write)) {
     // errno holds the failure, as the open itself would have reported it
   } else if (truncate && ::stat(m_target.c_str(), &existing) == 0 && !S_ISDIR(existing.st_mode) &&
              ::access(m_target.c_str(), W_OK) != 0) {

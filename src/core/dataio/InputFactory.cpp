@@ -88,9 +88,12 @@ CInputfile* OpenInputFile(const CFilename& path, int code) {
       return fail();
     }
   } catch (const std::exception& e) {
+    f->Abort();
+    // The disk failed to give the file's bytes: no file of another format, but a failure of
+    // the run that reads it, told at the run's edge with the file and its cause.
+    if (IsDiskReadFailure(e)) throw;
     // A read error of the file itself: the object is given up like any other failure.
     ReportCaughtException(kModule, 5506, e);
-    f->Abort();
     return fail();
   }
   return f.release();

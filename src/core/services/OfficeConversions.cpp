@@ -26,7 +26,8 @@ CFilename ConvertTextToExcel(const CFilename& textPath, std::string sheetName, i
 
   std::vector<std::string> lines;
   if (!kv::readTextLines(textPath.ToPath(), lines)) {
-    kv::userReport().show("Could not open workbook Methode ::Open_Text", "Error",
+    // The old text, and the file it could not read.
+    kv::userReport().show("Could not open workbook Methode ::Open_Text\n" + std::string(textPath), "Error",
                           kv::MsgIcon::Error);
     return {};
   }

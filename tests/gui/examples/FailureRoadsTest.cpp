@@ -1,0 +1,220 @@
+// Every road a user takes with the examples, tried against a disk that fails at each of its file
+// operations in turn: the road runs once for every N = 1, 2, ... with its Nth write failing as
+// a full disk does (and, in a second loop, its Nth read as a failing disk does) until it runs
+// through without meeting the failure. After each failed run the command has returned at its
+// edge, one message named a file, every file of the folder has the bytes it had before the run
+// and nothing was added (no temporary, no half result); a second run without the failure then
+// gives the full results again, byte for byte.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "../shell/ShellFixture.h"
+#include "core/batch/BatchAnalysis.h"
+#include "core/general/SQLite3DB.h"
+#include "core/project/ProjektDoc.h"
+#include "gui/framework/RunEdge.h"
+#include "platform/Clock.h"
+#include "platform/FileFaults.h"
+#include "platform/ProgressSink.h"
+#include "platform/UserReport.h"
+#include "support/SmallDisk.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Files = std::map<std::string, std::string>;
+
+// A file's bytes as a run gives them again: an SQLite database counts its writes in its header
+// (the change counter at 24 and the version that goes with it at 92), the rest is its contents.
+std::string BytesOf(const fs::path& file) {
+  std::string bytes = kvtest::readBytes(file);
+  if (bytes.compare(0, 15, "SQLite format 3") != 0) return bytes;
+  // A database is its tables' rows: the file's pages move as it is written.
+  std::string rows = "SQLite:";
+  try {
+    CSQLite3DB db;
+    db.Open(file);
+    std::vector<std::string> tables;
+    for (CSQLite3Statement t = db.Prepare("select name from sqlite_master where type = 'table' order by name;"); t.Step();)
+      tables.push_back(t.GetText(0));
+    for (const std::string& table : tables) {
+      rows += "\n[" + table + "]";
+      for (CSQLite3Statement r = db.Prepare("select * from \"" + table + "\" order by rowid;"); r.Step();) {
+        rows += "\n";
+        for (int c = 0; c < r.ColumnCount(); ++c) rows += (r.IsNull(c) ? std::string("NULL") : r.GetText(c)) + "\t";
+      }
+    }
+    db.Close();
+  } catch (const CSQLite3Exception& e) {
+    rows += std::string("unreadable: ") + e.what();
+  }
+  return rows;
+}
+
+// Every file below `folder` with its bytes, by its path relative to the folder.
+Files FilesBelow(const fs::path& folder) {
+  Files files;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (e.is_regular_file()) files[fs::relative(e.path(), folder).string()] = BytesOf(e.path());
+  return files;
+}
+
+// What differs from `expected`: files changed, gone or added, by name.
+std::vector<std::string> Differences(const Files& expected, const Files& found) {
+  std::vector<std::string> out;
+  for (const auto& [name, bytes] : found) {
+    const auto was = expected.find(name);
+    if (was == expected.end()) out.push_back("added " + name);
+    else if (was->second != bytes) out.push_back("changed " + name);
+  }
+  for (const auto& [name, bytes] : expected)
+    if (!found.count(name)) out.push_back("gone " + name);
+  return out;
+}
+
+class FailureRoads;
+
+struct Road {
+  const char* name;
+  const char* example;  // the folder of the examples the build made that the road works in
+  // Once, before the loop: what the road needs besides its folder (windows, documents).
+  std::function<void(FailureRoads&)> prepare;
+  // One run of the road, as the program runs it; what it throws is the edge's to tell.
+  std::function<void(FailureRoads&)> run;
+};
+void PrintTo(const Road& r, std::ostream* os) { *os << r.name; }
+
+class FailureRoads : public ShellTest, public ::testing::WithParamInterface<Road> {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    kv::setClock(&clock);
+    // A memory disk where the test may mount one: the loops wait for no flush to a real disk.
+    fs::create_directories(dir / "disk");
+    disk = std::make_unique<kvtest::SmallDisk>(dir / "disk", 256u << 20);
+    folder = dir / "disk" / GetParam().example;
+    fs::copy(fs::path(KOLVAR_EXAMPLE_ROOT) / GetParam().example, folder, fs::copy_options::recursive);
+    start();
+    if (GetParam().prepare) GetParam().prepare(*this);
+  }
+  void TearDown() override {
+    kv::disarmFileFaults();
+    QCoreApplication::processEvents();
+    ShellTest::TearDown();
+    project.reset();
+    disk.reset();
+    kv::setClock(nullptr);
+  }
+
+ public:
+  using ShellTest::report;
+  // One run at the program's edge, with its messages; false when something left the edge.
+  bool RunOnce() {
+    report.clear();
+    bool returned = false;
+    try {
+      kvgui::runAtEdge([this] { GetParam().run(*this); });
+      returned = true;
+    } catch (...) {
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    return returned;
+  }
+  // Whether a message names a file of the road: its folder, or the name of a file in it.
+  bool NamesAFile(const std::string& text, const Files& files) const {
+    if (text.find(folder.string()) != std::string::npos) return true;
+    for (const auto& [name, bytes] : files)
+      if (text.find(fs::path(name).filename().string()) != std::string::npos) return true;
+    return false;
+  }
+
+  kv::ManualClock clock{1767000000, 0};
+  fs::path folder;
+  kv::NullProgressSink quiet;
+  std::unique_ptr<CProjektDoc> project;
+  std::unique_ptr<kvtest::SmallDisk> disk;
+};
+
+// The loop of one kind of operation; returns the number of runs that met the failure.
+long FailEachOperation(FailureRoads& t, kv::FileOp op, const Files& full, long step) {
+  long failed = 0;
+  for (long n = 1;; n += step) {
+    SCOPED_TRACE((op == kv::FileOp::Write ? "write " : "read ") + std::to_string(n));
+    kv::armFileFault(op, n);
+    const bool returned = t.RunOnce();
+    const bool fired = kv::fileFaultFired();
+    kv::disarmFileFaults();
+    EXPECT_TRUE(returned) << "a failure left the command";
+    const std::vector<std::string> texts = t.report.texts();
+    if (!fired) {
+      for (const std::string& m : texts) ADD_FAILURE() << "message of a run without failure: " << m;
+      EXPECT_EQ(Differences(full, FilesBelow(t.folder)), std::vector<std::string>{});
+      return failed;
+    }
+    ++failed;
+    // A failure the run got over by itself (a second try) said nothing and wrote everything;
+    // one it did not get over is told once, naming the file.
+    if (texts.size() > 1) {
+      ADD_FAILURE() << texts.size() << " messages";
+      for (const std::string& m : texts) ADD_FAILURE() << "message: " << m;
+    } else if (texts.size() == 1) {
+      EXPECT_TRUE(t.NamesAFile(texts[0], full)) << "names no file: " << texts[0];
+    }
+    EXPECT_EQ(Differences(full, FilesBelow(t.folder)), std::vector<std::string>{}) << "after the failed run";
+    // The next run starts clean and gives every result again.
+    EXPECT_TRUE(t.RunOnce());
+    for (const std::string& m : t.report.texts()) ADD_FAILURE() << "message of the run after: " << m;
+    EXPECT_EQ(Differences(full, FilesBelow(t.folder)), std::vector<std::string>{}) << "after the run after";
+    if (::testing::Test::HasFailure()) return failed;  // one broken step tells enough
+  }
+}
+
+TEST_P(FailureRoads, EveryFileOperationThatFailsIsToldAndKeepsEveryEarlierFile) {
+  // The full results of a run without failure, and a second that gives them again.
+  ASSERT_TRUE(RunOnce());
+  for (const std::string& m : report.texts()) ADD_FAILURE() << "message: " << m;
+  const Files full = FilesBelow(folder);
+  kv::countFileOperations();
+  ASSERT_TRUE(RunOnce());
+  const long writes = kv::fileOperationsSeen(kv::FileOp::Write), reads = kv::fileOperationsSeen(kv::FileOp::Read);
+  kv::disarmFileFaults();
+  ASSERT_EQ(Differences(full, FilesBelow(folder)), std::vector<std::string>{}) << "a run again differs";
+  ASSERT_GT(writes, 0);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_GT(FailEachOperation(*this, kv::FileOp::Write, full, 1), 0);
+  if (HasFailure()) return;
+  // Reads are many more (every block of every file): every one of the first and then spread.
+  EXPECT_GT(FailEachOperation(*this, kv::FileOp::Read, full, std::max<long>(1, reads / 64)), 0);
+  RecordProperty("writes", static_cast<int>(writes));
+  RecordProperty("reads", static_cast<int>(reads));
+  std::printf("%s: %ld writes, %ld reads, %.1f s\n", GetParam().name, writes, reads,
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+}
+
+const Road kRoads[] = {
+    // "Start Datenverarbeitung" of the open example project.
+    {"batch", "test-drive",
+     [](FailureRoads& t) {
+       t.project = std::make_unique<CProjektDoc>();
+       ASSERT_TRUE(t.project->OnOpenDocument(CFilename((t.folder / "FAHRT.PRJ").string()), kv::userReport()));
+     },
+     [](FailureRoads& t) { RunDataProcessing(*t.project, t.quiet, kv::userReport()); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Roads, FailureRoads, ::testing::ValuesIn(kRoads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
