@@ -97,7 +97,7 @@ bool CMacro::LoadMacroFile(const std::string& name, kv::UserReport& report) {
   CXXMLFile xml;
   if (!LoadConfigXml(&xml, CFilename(name), &report)) return false;
   if (!ReadDocument(xml)) {
-    report.show(kv::LoadString(35655) + "\n\n" + kv::LoadString(39923) + "\n", kv::LoadString(35656),
+    report.show(kv::LoadString(35655) + name + "\n\n" + kv::LoadString(39923) + "\n", kv::LoadString(35656),
                 kv::MsgIcon::Error, kv::MsgButtons::Ok);
     return false;
   }

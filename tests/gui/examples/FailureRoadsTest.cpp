@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -22,7 +24,11 @@
 #include "../shell/ShellFixture.h"
 #include "core/batch/BatchAnalysis.h"
 #include "core/general/SQLite3DB.h"
+#include "core/macro/Macro.h"
 #include "core/project/ProjektDoc.h"
+#include "gui/macro/GuiMacroHost.h"
+#include "gui/shell/DataDocView.h"
+#include "gui/shell/MacroCommands.h"
 #include "gui/framework/RunEdge.h"
 #include "platform/Clock.h"
 #include "platform/FileFaults.h"
@@ -123,16 +129,47 @@ class FailureRoads : public ShellTest, public ::testing::WithParamInterface<Road
   // One run at the program's edge, with its messages; false when something left the edge.
   bool RunOnce() {
     report.clear();
+    // A dialog a run leaves open for the person (a filter file it could not read) is closed
+    // as a person would close it.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+    });
+    closer.start(20);
     bool returned = false;
     try {
       kvgui::runAtEdge([this] { GetParam().run(*this); });
       returned = true;
     } catch (...) {
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+    CloseResultWindows();
     return returned;
   }
+  // The example project in its window, which the macro and the processing roads start from.
+  void OpenProjectWindow() {
+    window = dynamic_cast<CDataDocument*>(app->OpenDocumentFile(QString::fromStdString((folder / "FAHRT.PRJ").string())));
+    ASSERT_NE(window, nullptr);
+    if (auto* p = dynamic_cast<CProjektDoc*>(&window->data())) KeepTwoRecordings(*p);
+  }
+  // The project's first two recordings only: every step of a run over several files, in less
+  // time than over three.
+  static void KeepTwoRecordings(CProjektDoc& doc) {
+    std::vector<CInputfileinfo> files = doc.GetFileList();
+    ASSERT_GE(files.size(), 2u);
+    files.resize(2);
+    ASSERT_TRUE(doc.TakeFileList(std::move(files)));
+  }
+  // The windows a run opened with its results go, so that the next run finds its files free.
+  void CloseResultWindows() {
+    for (kvgui::Document* d : app->documents())
+      if (d != window) {
+        d->setModified(false);
+        d->closeAllFrames();
+      }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  using ShellTest::frame;
   // Whether a message names a file of the road: its folder, or the name of a file in it.
   bool NamesAFile(const std::string& text, const Files& files) const {
     if (text.find(folder.string()) != std::string::npos) return true;
@@ -145,6 +182,7 @@ class FailureRoads : public ShellTest, public ::testing::WithParamInterface<Road
   fs::path folder;
   kv::NullProgressSink quiet;
   std::unique_ptr<CProjektDoc> project;
+  CDataDocument* window = nullptr;
   std::unique_ptr<kvtest::SmallDisk> disk;
 };
 
@@ -210,8 +248,20 @@ const Road kRoads[] = {
      [](FailureRoads& t) {
        t.project = std::make_unique<CProjektDoc>();
        ASSERT_TRUE(t.project->OnOpenDocument(CFilename((t.folder / "FAHRT.PRJ").string()), kv::userReport()));
+       t.KeepTwoRecordings(*t.project);
      },
      [](FailureRoads& t) { RunDataProcessing(*t.project, t.quiet, kv::userReport()); }},
+    // "Makro ausführen" of the example's macro: the counting of every recording, then the FFT
+    // filter of FAHRT.FIL over them.
+    {"macro", "test-drive", [](FailureRoads& t) { t.OpenProjectWindow(); },
+     [](FailureRoads& t) {
+       kvgui::CGuiMacroHost host(&t.frame());
+       PrepareMacroHost(host, &t.frame());
+       host.SetProgress(&t.quiet);
+       CMacro macro;
+       if (!macro.LoadMacroFile((t.folder / "FAHRT.MAC").string(), kv::userReport())) return;
+       macro.RunMacroByName(&t.window->data(), "Klassierung und FFT-Filter", host);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Roads, FailureRoads, ::testing::ValuesIn(kRoads),
