@@ -51,8 +51,7 @@ CFilename AnalysisLogPath(const CFilename& folder, const CFilename& firstInput) 
 
 CProcessingCommand::CProcessingCommand(CKolvarDoc& doc, std::string suffix,
                                        kv::UserReport& report, FirstInput keep)
-    : m_doc(doc), m_suffix(std::move(suffix)), m_report(report), m_folder(doc.m_folder),
-      m_exceptionsAtStart(std::uncaught_exceptions()) {
+    : m_doc(doc), m_suffix(std::move(suffix)), m_report(report), m_folder(doc.m_folder) {
   if (m_doc.m_files.empty()) {
     // Nothing to process: said once here instead of reading a record that is not there.
     m_report.show("Das Dokument enthält keine Dateien.", kv::LoadString(35401), kv::MsgIcon::Error);
@@ -86,11 +85,7 @@ CProcessingCommand::CProcessingCommand(CKolvarDoc& doc, std::string suffix,
   if (m_ready) m_outputName = ProposedOutputName();
 }
 
-CProcessingCommand::~CProcessingCommand() {
-  // Left while a run's exception is on its way: the file it was writing goes back as it was.
-  if (std::uncaught_exceptions() > m_exceptionsAtStart) m_fileOutputs.restore();
-  else m_fileOutputs.keep();
-}
+CProcessingCommand::~CProcessingCommand() = default;
 
 double CProcessingCommand::FirstRecordRate() const {
   const double stated = m_doc.m_files.empty() ? 0.0 : m_doc.m_files.front().SampleRate;
@@ -172,12 +167,6 @@ std::unique_ptr<CInputfile> CProcessingCommand::CreateOutput(CFilename& name, in
   }
   kv::ThreadUserReport scope(m_report);
   std::unique_ptr<CInputfile> out(CreateOutputFile(m_folder, name, code));
-  if (out) {
-    const std::filesystem::path path = CFilename(m_folder + name).ToPath();
-    m_fileOutputs.add(path);
-    if (kv::iequals(path.extension().string(), ".RMS"))
-      m_fileOutputs.add(std::filesystem::path(path).replace_extension(".DTA"));
-  }
   if (!out || !out->Open(flags, code != FT_NCODE)) {
     m_log.WriteOpenError(requested, 0);
     return nullptr;
@@ -273,13 +262,10 @@ void CProcessingCommand::FinishFile(CAbort& progress, CInputfile& in, CInputfile
                                     int cancelled) {
   progress.DecrementCounters(4);
   m_log.WriteAnalysisTime(cancelled);
-  if (cancelled) {
+  if (cancelled)
     AbandonOutput(in, out);
-    m_fileOutputs.restore();
-  } else {
+  else
     CloseFiles(in, out);
-    m_fileOutputs.keep();
-  }
 }
 
 bool CProcessingCommand::EndLog(std::string_view text) {

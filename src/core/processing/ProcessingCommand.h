@@ -28,7 +28,6 @@
 #include "core/general/ReportFile.h"
 #include "platform/JobBehind.h"
 #include "platform/LargeMemory.h"
-#include "platform/OutputSet.h"
 #include "platform/Parallel.h"
 
 class CAbort;
@@ -160,8 +159,7 @@ class CProcessingCommand {
   // from input channel 1, the input's rate, operation text and parent.
   void InitOutputFrom(CInputfile& out, CInputfile& in, int n, std::uint64_t samples,
                       std::string_view operation);
-  // The end of one file: a task fewer, the analysis time in the log, both files closed; the
-  // file's outputs are kept (a cancelled one is put back as it was).
+  // The end of one file: a task fewer, the analysis time in the log, both files closed.
   void FinishFile(CAbort& progress, CInputfile& in, CInputfile& out, int cancelled);
   // The log's end text; the log is complete afterwards. False, told, when it could not be
   // written.
@@ -192,10 +190,6 @@ class CProcessingCommand {
   std::vector<std::int16_t> m_selected;       // entry 0 unused
   std::string m_outputName;
   CReportFile m_log;
-  // The outputs of the file in hand (a LURAN header with its data file): a file whose run
-  // throws (a full disk) leaves both as they were, never a new data file under an old header.
-  kv::OutputSet m_fileOutputs;
-  int m_exceptionsAtStart = 0;
 };
 
 // Per-channel block buffers of one pass over a file: channel c's samples are data[c - 1].

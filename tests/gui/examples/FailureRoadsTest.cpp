@@ -24,7 +24,13 @@
 #include "../shell/ShellFixture.h"
 #include "core/batch/BatchAnalysis.h"
 #include "core/general/SQLite3DB.h"
+#include "core/general/Abort.h"
 #include "core/macro/Macro.h"
+#include "core/processing/Einfueg.h"
+#include "core/processing/FIRFilter.h"
+#include "core/processing/Integrate.h"
+#include "core/processing/Reduktion.h"
+#include "core/processing/RemoveMean.h"
 #include "core/project/ProjektDoc.h"
 #include "gui/macro/GuiMacroHost.h"
 #include "gui/shell/DataDocView.h"
@@ -32,6 +38,7 @@
 #include "gui/framework/RunEdge.h"
 #include "platform/Clock.h"
 #include "platform/FileFaults.h"
+#include "platform/Profile.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
 #include "support/SmallDisk.h"
@@ -170,6 +177,12 @@ class FailureRoads : public ShellTest, public ::testing::WithParamInterface<Road
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   using ShellTest::frame;
+  // A processing command's run as its dialog's OK starts it: with its progress, whose
+  // questions (none are asked of a run that is not cancelled) go to the test's report.
+  void Processed(const std::function<void(CAbort&)>& run) {
+    CAbort progress(quiet, kv::userReport());
+    run(progress);
+  }
   // Whether a message names a file of the road: its folder, or the name of a file in it.
   bool NamesAFile(const std::string& text, const Files& files) const {
     if (text.find(folder.string()) != std::string::npos) return true;
@@ -261,6 +274,51 @@ const Road kRoads[] = {
        CMacro macro;
        if (!macro.LoadMacroFile((t.folder / "FAHRT.MAC").string(), kv::userReport())) return;
        macro.RunMacroByName(&t.window->data(), "Klassierung und FFT-Filter", host);
+     }},
+    // The processing commands as their dialogs' OK runs them over the project's recordings.
+    {"firFilter", "test-drive", [](FailureRoads& t) { t.OpenProjectWindow(); },
+     [](FailureRoads& t) {
+       FIRFilter cmd(t.window->data(), kv::userReport());
+       if (cmd.m_records.empty()) return;
+       FIRChannel& low = cmd.m_records[0];
+       low.type = FirLowPass;
+       low.f1 = 20.0;
+       low.length = cmd.LengthRule(20.0);
+       low.window = FirHanning;
+       t.Processed([&](CAbort& p) { cmd.FilterFiles(p); });
+     }},
+    {"integrate", "test-drive", [](FailureRoads& t) { t.OpenProjectWindow(); },
+     [](FailureRoads& t) {
+       kv::Profile::user().writeString("Last_used", "Select_Integrate", "1 2 ");
+       CIntegrate2 cmd(t.window->data(), kv::userReport());
+       if (!cmd.IsReady()) return;
+       cmd.SetMode(0);
+       cmd.Accept();
+       t.Processed([&](CAbort& p) { cmd.ProcessFiles(p); });
+     }},
+    {"reduction", "test-drive", [](FailureRoads& t) { t.OpenProjectWindow(); },
+     [](FailureRoads& t) {
+       CReduktion cmd(t.window->data(), kv::userReport());
+       if (!cmd.IsReady()) return;
+       cmd.m_factor = 4;
+       if (!cmd.AcceptFactor()) return;
+       t.Processed([&](CAbort& p) { cmd.ProcessFiles(p); });
+     }},
+    {"removeMean", "test-drive", [](FailureRoads& t) { t.OpenProjectWindow(); },
+     [](FailureRoads& t) {
+       kv::Profile::user().writeString("Last_used", "Select_RM", "1 2 ");
+       CRemove_Mean cmd(t.window->data(), kv::userReport());
+       if (!cmd.IsReady()) return;
+       cmd.SetOperation(CRemove_Mean::RemoveDrift);
+       cmd.Accept();
+       t.Processed([&](CAbort& p) { cmd.ProcessFiles(p); });
+     }},
+    {"pointInsertion", "test-drive", [](FailureRoads& t) { t.OpenProjectWindow(); },
+     [](FailureRoads& t) {
+       CEinfueg cmd(t.window->data(), kv::userReport());
+       if (!cmd.IsReady()) return;
+       cmd.m_pointCount = 100;
+       t.Processed([&](CAbort& p) { cmd.ProcessFiles(p); });
      }},
 };
 
