@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <chrono>
@@ -32,7 +34,10 @@
 #include "core/processing/Reduktion.h"
 #include "core/processing/RemoveMean.h"
 #include "core/project/ProjektDoc.h"
+#include "gui/grid/GridDlg.h"
 #include "gui/macro/GuiMacroHost.h"
+#include "gui/mixing/AbmischDialog.h"
+#include "gui/mixing/AbmischTab.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/MacroCommands.h"
 #include "gui/framework/RunEdge.h"
@@ -106,6 +111,10 @@ struct Road {
   std::function<void(FailureRoads&)> prepare;
   // One run of the road, as the program runs it; what it throws is the edge's to tell.
   std::function<void(FailureRoads&)> run;
+  // Files every run writes with what it adds (the log of each computation, the overview of
+  // every result so far): a failed run leaves them as they were, one without failure gives
+  // them their next state.
+  std::vector<std::string> growing = {};
 };
 void PrintTo(const Road& r, std::ostream* os) { *os << r.name; }
 
@@ -154,10 +163,10 @@ class FailureRoads : public ShellTest, public ::testing::WithParamInterface<Road
     return returned;
   }
   // The example project in its window, which the macro and the processing roads start from.
-  void OpenProjectWindow() {
+  void OpenProjectWindow(bool everyRecording = false) {
     window = dynamic_cast<CDataDocument*>(app->OpenDocumentFile(QString::fromStdString((folder / "FAHRT.PRJ").string())));
     ASSERT_NE(window, nullptr);
-    if (auto* p = dynamic_cast<CProjektDoc*>(&window->data())) KeepTwoRecordings(*p);
+    if (auto* p = dynamic_cast<CProjektDoc*>(&window->data()); p && !everyRecording) KeepTwoRecordings(*p);
   }
   // The project's first two recordings only: every step of a run over several files, in less
   // time than over three.
@@ -177,6 +186,33 @@ class FailureRoads : public ShellTest, public ::testing::WithParamInterface<Road
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   using ShellTest::frame;
+  // "Strecken Abmischung" of the project window, the laps ticked on the comparison page, and
+  // the target damages loaded on the mixing page.
+  void OpenMixingWindow() {
+    OpenProjectWindow(true);  // the targets are reached with the three laps
+    ASSERT_TRUE(window->views().front()->dispatch(33266));  // "Strecken Abmischung"
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<CAbmischDialog*>(w); d && d->isVisible()) mixing = d;
+    ASSERT_NE(mixing, nullptr);
+    for (int r = 1; r <= 3; ++r) {
+      kvgui::CGridDlg& table = mixing->tabs().comparisonPage()->table();
+      table.Grid->SetCheck(r, 4, true);
+      emit table.Grid->notification(0x300, CCellID(r, 4));
+    }
+    mixing->tabs().setCurrentIndex(1);
+    CAbmischTab& mix = *mixing->tabs().mixingPage();
+    mix.chooseFile = [this](bool, const QString&, const QString&, const QString&) {
+      return QString::fromStdString((folder / "FAHRT_Target.EFA").string());
+    };
+    Press(mix, "Lade Ziel-Schädigungswerte");
+    ASSERT_TRUE(report.texts().empty()) << report.texts().front();
+  }
+  // Clicks the page's button of that caption.
+  static void Press(QWidget& in, const QString& caption) {
+    for (QPushButton* b : in.findChildren<QPushButton*>())
+      if (QString(b->text()).remove('&').simplified() == caption) return QTest::mouseClick(b, Qt::LeftButton);
+    ADD_FAILURE() << "no button " << caption.toStdString();
+  }
   // A processing command's run as its dialog's OK starts it: with its progress, whose
   // questions (none are asked of a run that is not cancelled) go to the test's report.
   void Processed(const std::function<void(CAbort&)>& run) {
@@ -196,11 +232,22 @@ class FailureRoads : public ShellTest, public ::testing::WithParamInterface<Road
   kv::NullProgressSink quiet;
   std::unique_ptr<CProjektDoc> project;
   CDataDocument* window = nullptr;
+  CAbmischDialog* mixing = nullptr;
   std::unique_ptr<kvtest::SmallDisk> disk;
 };
 
+// After a run without failure: the files that grow with every run have taken their next state,
+// which the next runs must keep.
+void TakeAppended(FailureRoads& t, Files& full) {
+  for (const std::string& name : t.GetParam().growing) {
+    const std::string now = BytesOf(t.folder / name);
+    EXPECT_NE(now, full[name]) << name << " did not take the run";
+    full[name] = now;
+  }
+}
+
 // The loop of one kind of operation; returns the number of runs that met the failure.
-long FailEachOperation(FailureRoads& t, kv::FileOp op, const Files& full, long step) {
+long FailEachOperation(FailureRoads& t, kv::FileOp op, Files& full, long step) {
   long failed = 0;
   for (long n = 1;; n += step) {
     SCOPED_TRACE((op == kv::FileOp::Write ? "write " : "read ") + std::to_string(n));
@@ -212,6 +259,7 @@ long FailEachOperation(FailureRoads& t, kv::FileOp op, const Files& full, long s
     const std::vector<std::string> texts = t.report.texts();
     if (!fired) {
       for (const std::string& m : texts) ADD_FAILURE() << "message of a run without failure: " << m;
+      TakeAppended(t, full);
       EXPECT_EQ(Differences(full, FilesBelow(t.folder)), std::vector<std::string>{});
       return failed;
     }
@@ -228,6 +276,7 @@ long FailEachOperation(FailureRoads& t, kv::FileOp op, const Files& full, long s
     // The next run starts clean and gives every result again.
     EXPECT_TRUE(t.RunOnce());
     for (const std::string& m : t.report.texts()) ADD_FAILURE() << "message of the run after: " << m;
+    TakeAppended(t, full);
     EXPECT_EQ(Differences(full, FilesBelow(t.folder)), std::vector<std::string>{}) << "after the run after";
     if (::testing::Test::HasFailure()) return failed;  // one broken step tells enough
   }
@@ -237,9 +286,10 @@ TEST_P(FailureRoads, EveryFileOperationThatFailsIsToldAndKeepsEveryEarlierFile) 
   // The full results of a run without failure, and a second that gives them again.
   ASSERT_TRUE(RunOnce());
   for (const std::string& m : report.texts()) ADD_FAILURE() << "message: " << m;
-  const Files full = FilesBelow(folder);
+  Files full = FilesBelow(folder);
   kv::countFileOperations();
   ASSERT_TRUE(RunOnce());
+  TakeAppended(*this, full);
   const long writes = kv::fileOperationsSeen(kv::FileOp::Write), reads = kv::fileOperationsSeen(kv::FileOp::Read);
   kv::disarmFileFaults();
   ASSERT_EQ(Differences(full, FilesBelow(folder)), std::vector<std::string>{}) << "a run again differs";
@@ -248,7 +298,7 @@ TEST_P(FailureRoads, EveryFileOperationThatFailsIsToldAndKeepsEveryEarlierFile) 
   EXPECT_GT(FailEachOperation(*this, kv::FileOp::Write, full, 1), 0);
   if (HasFailure()) return;
   // Reads are many more (every block of every file): every one of the first and then spread.
-  EXPECT_GT(FailEachOperation(*this, kv::FileOp::Read, full, std::max<long>(1, reads / 64)), 0);
+  if (reads > 0) EXPECT_GT(FailEachOperation(*this, kv::FileOp::Read, full, std::max<long>(1, reads / 64)), 0);
   RecordProperty("writes", static_cast<int>(writes));
   RecordProperty("reads", static_cast<int>(reads));
   std::printf("%s: %ld writes, %ld reads, %.1f s\n", GetParam().name, writes, reads,
@@ -320,6 +370,17 @@ const Road kRoads[] = {
        cmd.m_pointCount = 100;
        t.Processed([&](CAbort& p) { cmd.ProcessFiles(p); });
      }},
+    // "Strecken Abmischung": the mixing of the laps to the target damages, each computation
+    // recorded in the mixing's log; and the overview workbook of the results.
+    {"loadMixing", "test-drive", [](FailureRoads& t) { t.OpenMixingWindow(); },
+     [](FailureRoads& t) { t.Press(*t.mixing->tabs().mixingPage(), "Berechne Abmischung"); },
+     {"FAHRT_logfile.csv"}},
+    {"mixingOverview", "test-drive",
+     [](FailureRoads& t) {
+       t.OpenMixingWindow();
+       t.Press(*t.mixing->tabs().mixingPage(), "Berechne Abmischung");
+     },
+     [](FailureRoads& t) { t.Press(*t.mixing->tabs().mixingPage(), "Zusammenfassung in Excel"); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Roads, FailureRoads, ::testing::ValuesIn(kRoads),
