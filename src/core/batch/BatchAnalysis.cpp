@@ -311,7 +311,9 @@ std::filesystem::path BatchRun::DatabaseCopy() {
   if (std::filesystem::exists(database, ec) &&
       !kv::copyFile(database, copy, std::filesystem::copy_options::overwrite_existing, ec)) {
     std::filesystem::remove(copy, ec);
+    // The run ends here: a full disk fails every later result as well.
     ResultNotWritten(database.string());
+    m_doc.m_runAborted = 1;
     return {};
   }
   m_outputs.add(database);
@@ -605,6 +607,7 @@ void BatchRun::WriteFileStatisticsToDatabase(const CInputfileinfo& r) {
   } catch (const std::exception& e) {
     m_report.show(e.what(), kv::LoadString(35401), kv::MsgIcon::Error);
     m_writeFailed = true;
+    m_doc.m_runAborted = 1;
   }
 }
 
@@ -673,6 +676,7 @@ bool BatchRun::CountTimeHistory(const FileStep& f, CInputfile* file, bool marked
   const std::string parent = f.input + r.GetDescription();
   const std::vector<std::vector<int>> axes = RunAxes();
   AddToCombined(file, axes, parent);
+  if (doc.m_runAborted) return false;  // the combined result could not be made (said)
   const CFilename raiPath(doc.m_folder + f.base + ".RAI");
   m_outputs.add(raiPath.ToPath());
   auto rai = std::make_unique<CRPCFile>(raiPath);
@@ -750,6 +754,12 @@ void BatchRun::TimeAtLevel(const FileStep& f, CInputfile* file) {
 void BatchRun::WriteTimeAtLevelResult(const FileStep& f, CInputfile* file, CVerweildauer& tal) {
   CKolvarDoc& doc = m_doc;
   tal.WriteResults(doc.m_folder + f.base, static_cast<int>(m_w3));
+  if (tal.ResultsFailed()) {
+    // Said by the writer: the run fails, and its results go back.
+    m_writeFailed = true;
+    doc.m_runAborted = 1;
+    return;
+  }
   const int n = std::clamp(tal.GetState(), 1, 3);
   m_lastTalExtension = ".VW" + std::to_string(n);
   const CFilename path(doc.m_folder + f.base + m_lastTalExtension);

@@ -396,12 +396,14 @@ void CStatistik::WriteResults(std::string path, int option) {
   const std::filesystem::path target = CFilename(path).ToPath();
   m_text.discard();
   m_resultsFailed = false;
-  if (m_result.Open(target) != 0 && m_result.Open(target) != 0) {
-    const kv::MsgAnswer a =
-        kv::userReport().show(path + kv::LoadString(35402), kv::LoadString(35401),
-                              kv::MsgIcon::Error, kv::MsgButtons::RetryCancel);
-    if (a == kv::MsgAnswer::Retry) WriteResults(path, 1);
-    return;
+  while (m_result.Open(target) != 0 && m_result.Open(target) != 0) {
+    // Cancel leaves the file of that name as it was: the results were not written, which the
+    // run must know.
+    if (kv::userReport().show(path + kv::LoadString(35402), kv::LoadString(35401), kv::MsgIcon::Error,
+                              kv::MsgButtons::RetryCancel) != kv::MsgAnswer::Retry) {
+      m_resultsFailed = true;
+      return;
+    }
   }
   const std::size_t L = m_list.size();
   std::size_t i = 1;

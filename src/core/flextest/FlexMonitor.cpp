@@ -1070,7 +1070,13 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
 
   // A pass that does not end evaluated names itself, keeps its pass copies and the
   // bookkeeping for the next one.
+  // A file the pass could not write or read is told once, naming it, where what failed said
+  // nothing itself; a stop or a cancel is not told.
+  std::string told;
+  kv::CountingUserReport said(kv::userReport());
+  kv::ThreadUserReport sayScope(said);
   auto notEvaluated = [&](const std::string& why) {
+    if (!told.empty() && said.count() == 0) said.show(told, kv::LoadString(35401), kv::MsgIcon::Error);
     WriteLogLine(kv::format("Fatigue calculation:: Pass %d not evaluated: ", evaluatedPass) + why, 1);
     WriteLogLine("Fatigue calculation:: Pass not evaluated -> results and pass files kept", 1);
     if (updateDisplay) UpdateFileGrid();
@@ -1258,6 +1264,7 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
     } catch (const std::exception& e) {
       // The pass ends as failed; the damage file and its trend keep their last results.
       failure = "evaluation of " + std::string(r.FileName) + " failed: " + e.what();
+      if (told.empty()) told = e.what();
     }
   }
 
@@ -1280,7 +1287,10 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
       // a forced pass run on a pass already booked replaces that pass's row, so sums over the
       // table and its trends count each pass once. Rows of pass 0 are the reference passes'.
       if (passNames || evaluatedPass > 0) old = WithoutStatusRow(old, evaluatedPass);
-      if (!kv::writeFileAtomically(stage + tableName, old)) failure = "the status table cannot be staged";
+      if (!kv::writeFileAtomically(stage + tableName, old)) {
+        failure = "the status table cannot be staged";
+        told = kv::format(kv::LoadString(62141).c_str(), (m_ProjectFolder + tableName).c_str());
+      }
     }
     if (failure.empty()) {
       try {
@@ -1288,10 +1298,16 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
         fat->SetChannelNotes(&m_ChannelNotes);
         table = WriteTestStatusReport(*fat, m_ProjectFolder, evaluatedPass, evaluatedPass, m_NumberOfPasses,
                                       m_PassDuration, durations.data(), stage + tableName);
-        if (table.empty()) failure = "the status table cannot be written";
-        else if (!fat->Close()) failure = "the damage file cannot be written";
+        if (table.empty()) {
+          failure = "the status table cannot be written";
+          told = kv::format(kv::LoadString(62141).c_str(), (m_ProjectFolder + stemOf(fatName) + ".STR").c_str());
+        } else if (!fat->Close()) {
+          failure = "the damage file cannot be written";
+          told = kv::format(kv::LoadString(62141).c_str(), (m_ProjectFolder + fatName).c_str());
+        }
       } catch (const std::exception& e) {
         failure = std::string("write result failed: ") + e.what();
+        told = e.what();
       }
     }
   }
@@ -1305,8 +1321,14 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
   }
   if (m_commitProbe && !m_commitProbe("damage file")) return false;
   m_probeStopped = false;
-  if (!commitStaged(stage, evaluatedPass, passNames))
-    return m_probeStopped ? false : notEvaluated("the status table cannot be moved in");
+  if (!commitStaged(stage, evaluatedPass, passNames)) {
+    if (m_probeStopped) return false;
+    // What could not be moved in stays out: the next pass stages it again.
+    std::error_code ec;
+    std::filesystem::remove_all(stage, ec);
+    told = kv::format(kv::LoadString(62141).c_str(), (m_ProjectFolder + stemOf(fatName) + ".STR").c_str());
+    return notEvaluated("the status table cannot be moved in");
+  }
 
   const std::string trend = m_ProjectFolder + stemOf(fatName) + "_rel.RMS";
   const bool showTrend = GetFileLength(CFilename(trend)) > 200;

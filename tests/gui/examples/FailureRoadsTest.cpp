@@ -1,7 +1,7 @@
 // Every road a user takes with the examples, tried against a disk that fails at each of its file
-// operations in turn: the road runs once for every N = 1, 2, ... with its Nth write failing as
-// a full disk does (and, in a second loop, its Nth read as a failing disk does) until it runs
-// through without meeting the failure. After each failed run the command has returned at its
+// operations in turn: the road runs once for every N = 1, 2, ... with its writes failing from
+// the Nth on as a full disk does (and, in a second loop, its reads as a failing disk does)
+// until it runs through without meeting the failure. After each failed run the command has returned at its
 // edge, one message named a file, every file of the folder has the bytes it had before the run
 // and nothing was added (no temporary, no half result); a second run without the failure then
 // gives the full results again, byte for byte.
@@ -34,16 +34,22 @@
 #include "core/processing/Reduktion.h"
 #include "core/processing/RemoveMean.h"
 #include "core/project/ProjektDoc.h"
+#include "core/flextest/FlexFile.h"
+#include "core/flextest/FlexMonitor.h"
+#include "core/processing/Filtersi.h"
+#include "../../core/flextest/FlexFixture.h"
 #include "gui/grid/GridDlg.h"
 #include "gui/macro/GuiMacroHost.h"
 #include "gui/mixing/AbmischDialog.h"
 #include "gui/mixing/AbmischTab.h"
+#include "gui/mixing/AbmischTabUser.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/MacroCommands.h"
 #include "gui/framework/RunEdge.h"
 #include "platform/Clock.h"
 #include "platform/FileFaults.h"
 #include "platform/Profile.h"
+#include "platform/StringTable.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
 #include "support/SmallDisk.h"
@@ -106,17 +112,36 @@ class FailureRoads;
 
 struct Road {
   const char* name;
-  const char* example;  // the folder of the examples the build made that the road works in
+  const char* example;  // the folder of the examples the build made that the road works in ("": made by prepare)
   // Once, before the loop: what the road needs besides its folder (windows, documents).
   std::function<void(FailureRoads&)> prepare;
   // One run of the road, as the program runs it; what it throws is the edge's to tell.
   std::function<void(FailureRoads&)> run;
-  // Files every run writes with what it adds (the log of each computation, the overview of
-  // every result so far): a failed run leaves them as they were, one without failure gives
-  // them their next state.
+  // The logs every run adds its lines to, a failed one too (the monitor's log records the
+  // failure): each run keeps what they held and appends. A name ending in '*' stands for the
+  // files it begins.
   std::vector<std::string> growing = {};
+  // The commands the run is: each that fails tells once (a macro's steps run one after the
+  // other, also after one failed).
+  std::size_t commands = 1;
 };
 void PrintTo(const Road& r, std::ostream* os) { *os << r.name; }
+
+// The test's report as a person who meets a failure answers: a question to try again is
+// answered Cancel (the disk stays full), any other question with its default.
+class GivingUp final : public kv::UserReport {
+ public:
+  explicit GivingUp(kv::UserReport& next) : m_next(next) {}
+  kv::MsgAnswer ask(const kv::MessageRequest& r) override {
+    const kv::MsgAnswer a = m_next.ask(r);
+    if (r.buttons == kv::MsgButtons::RetryCancel) return kv::MsgAnswer::Cancel;
+    if (r.buttons == kv::MsgButtons::AbortRetryIgnore) return kv::MsgAnswer::Abort;
+    return a;
+  }
+
+ private:
+  kv::UserReport& m_next;
+};
 
 class FailureRoads : public ShellTest, public ::testing::WithParamInterface<Road> {
  protected:
@@ -126,13 +151,19 @@ class FailureRoads : public ShellTest, public ::testing::WithParamInterface<Road
     // A memory disk where the test may mount one: the loops wait for no flush to a real disk.
     fs::create_directories(dir / "disk");
     disk = std::make_unique<kvtest::SmallDisk>(dir / "disk", 256u << 20);
-    folder = dir / "disk" / GetParam().example;
-    fs::copy(fs::path(KOLVAR_EXAMPLE_ROOT) / GetParam().example, folder, fs::copy_options::recursive);
+    folder = dir / "disk" / (*GetParam().example ? GetParam().example : GetParam().name);
+    if (*GetParam().example)
+      fs::copy(fs::path(KOLVAR_EXAMPLE_ROOT) / GetParam().example, folder, fs::copy_options::recursive);
+    else
+      fs::create_directories(folder);
     start();
+    kv::setUserReport(&person);
     if (GetParam().prepare) GetParam().prepare(*this);
   }
   void TearDown() override {
     kv::disarmFileFaults();
+    if (monitor) monitor->StopThreads();
+    monitor.reset();
     QCoreApplication::processEvents();
     ShellTest::TearDown();
     project.reset();
@@ -228,21 +259,52 @@ class FailureRoads : public ShellTest, public ::testing::WithParamInterface<Road
   }
 
   kv::ManualClock clock{1767000000, 0};
+  GivingUp person{report};
   fs::path folder;
   kv::NullProgressSink quiet;
   std::unique_ptr<CProjektDoc> project;
   CDataDocument* window = nullptr;
   CAbmischDialog* mixing = nullptr;
+  // The rig monitor of the filtered pass, with a host that runs the FFT filter as the
+  // monitor's window does, its questions and messages going to the test's report.
+  struct FilterHost final : flex::CFlexMonitorHost {
+    kv::NullProgressSink sink;
+    bool RunFilter(CKolvarDoc& doc, const std::string& filterFile) override {
+      bool filtered = false;
+      kvgui::runAtEdge([&] {
+        CFiltersi cmd(doc, kv::userReport());
+        if (!cmd.ReadWriteFilterFile(filterFile, true)) {
+          kv::userReport().show(filterFile + kv::LoadString(35402), kv::LoadString(35401), kv::MsgIcon::Error);
+          return;
+        }
+        cmd.m_openResults = false;
+        CAbort progress(sink, kv::userReport());
+        filtered = cmd.RunFftFilter(progress) != 0;
+      });
+      return filtered;
+    }
+    // The pass puts the host in front of the thread's report: what it asks goes to the test's.
+    kv::MsgAnswer Ask(const kv::MessageRequest& r) override { return to->ask(r); }
+    void Message(const std::string& text, const std::string& caption) override { to->show(text, caption); }
+    kv::UserReport* to = nullptr;
+  } rigHost;
+  std::unique_ptr<flex::CFlexMonitor> monitor;
   std::unique_ptr<kvtest::SmallDisk> disk;
 };
 
-// After a run without failure: the files that grow with every run have taken their next state,
-// which the next runs must keep.
-void TakeAppended(FailureRoads& t, Files& full) {
-  for (const std::string& name : t.GetParam().growing) {
-    const std::string now = BytesOf(t.folder / name);
-    EXPECT_NE(now, full[name]) << name << " did not take the run";
-    full[name] = now;
+// After a run: the logs that grow with every run have kept what they held, and what they hold
+// now is what the next runs must keep.
+void TakeAppended(FailureRoads& t, Files& full, const Files& found) {
+  for (const std::string& pattern : t.GetParam().growing) {
+    // A name ending in '*' stands for the files it begins.
+    const bool prefix = !pattern.empty() && pattern.back() == '*';
+    const std::string stem = prefix ? pattern.substr(0, pattern.size() - 1) : pattern;
+    for (const auto& [name, bytes] : found) {
+      if (prefix ? name.rfind(stem, 0) != 0 : name != stem) continue;
+      const std::string& before = full[name];
+      EXPECT_TRUE(bytes.compare(0, before.size(), before) == 0) << name << " lost what it held";
+      full[name] = bytes;
+    }
   }
 }
 
@@ -251,7 +313,9 @@ long FailEachOperation(FailureRoads& t, kv::FileOp op, Files& full, long step) {
   long failed = 0;
   for (long n = 1;; n += step) {
     SCOPED_TRACE((op == kv::FileOp::Write ? "write " : "read ") + std::to_string(n));
-    kv::armFileFault(op, n);
+    // The disk stays full (or failing) from the Nth operation on, as a real one does: no second
+    // try gets over it.
+    kv::armFileFault(op, n, /*sticky=*/true);
     const bool returned = t.RunOnce();
     const bool fired = kv::fileFaultFired();
     kv::disarmFileFaults();
@@ -259,25 +323,27 @@ long FailEachOperation(FailureRoads& t, kv::FileOp op, Files& full, long step) {
     const std::vector<std::string> texts = t.report.texts();
     if (!fired) {
       for (const std::string& m : texts) ADD_FAILURE() << "message of a run without failure: " << m;
-      TakeAppended(t, full);
-      EXPECT_EQ(Differences(full, FilesBelow(t.folder)), std::vector<std::string>{});
+      const Files found = FilesBelow(t.folder);
+      TakeAppended(t, full, found);
+      EXPECT_EQ(Differences(full, found), std::vector<std::string>{});
       return failed;
     }
     ++failed;
-    // A failure the run got over by itself (a second try) said nothing and wrote everything;
-    // one it did not get over is told once, naming the file.
-    if (texts.size() > 1) {
+    if (texts.empty() || texts.size() > t.GetParam().commands) {
       ADD_FAILURE() << texts.size() << " messages";
       for (const std::string& m : texts) ADD_FAILURE() << "message: " << m;
-    } else if (texts.size() == 1) {
-      EXPECT_TRUE(t.NamesAFile(texts[0], full)) << "names no file: " << texts[0];
+    } else {
+      for (const std::string& m : texts) EXPECT_TRUE(t.NamesAFile(m, full)) << "names no file: " << m;
     }
-    EXPECT_EQ(Differences(full, FilesBelow(t.folder)), std::vector<std::string>{}) << "after the failed run";
+    const Files found = FilesBelow(t.folder);
+    TakeAppended(t, full, found);
+    EXPECT_EQ(Differences(full, found), std::vector<std::string>{}) << "after the failed run";
     // The next run starts clean and gives every result again.
     EXPECT_TRUE(t.RunOnce());
     for (const std::string& m : t.report.texts()) ADD_FAILURE() << "message of the run after: " << m;
-    TakeAppended(t, full);
-    EXPECT_EQ(Differences(full, FilesBelow(t.folder)), std::vector<std::string>{}) << "after the run after";
+    const Files again = FilesBelow(t.folder);
+    TakeAppended(t, full, again);
+    EXPECT_EQ(Differences(full, again), std::vector<std::string>{}) << "after the run after";
     if (::testing::Test::HasFailure()) return failed;  // one broken step tells enough
   }
 }
@@ -289,10 +355,11 @@ TEST_P(FailureRoads, EveryFileOperationThatFailsIsToldAndKeepsEveryEarlierFile) 
   Files full = FilesBelow(folder);
   kv::countFileOperations();
   ASSERT_TRUE(RunOnce());
-  TakeAppended(*this, full);
+  const Files again = FilesBelow(folder);
+  TakeAppended(*this, full, again);
   const long writes = kv::fileOperationsSeen(kv::FileOp::Write), reads = kv::fileOperationsSeen(kv::FileOp::Read);
   kv::disarmFileFaults();
-  ASSERT_EQ(Differences(full, FilesBelow(folder)), std::vector<std::string>{}) << "a run again differs";
+  ASSERT_EQ(Differences(full, again), std::vector<std::string>{}) << "a run again differs";
   ASSERT_GT(writes, 0);
   const auto started = std::chrono::steady_clock::now();
   EXPECT_GT(FailEachOperation(*this, kv::FileOp::Write, full, 1), 0);
@@ -324,7 +391,9 @@ const Road kRoads[] = {
        CMacro macro;
        if (!macro.LoadMacroFile((t.folder / "FAHRT.MAC").string(), kv::userReport())) return;
        macro.RunMacroByName(&t.window->data(), "Klassierung und FFT-Filter", host);
-     }},
+     },
+     {},
+     2},
     // The processing commands as their dialogs' OK runs them over the project's recordings.
     {"firFilter", "test-drive", [](FailureRoads& t) { t.OpenProjectWindow(); },
      [](FailureRoads& t) {
@@ -381,6 +450,60 @@ const Road kRoads[] = {
        t.Press(*t.mixing->tabs().mixingPage(), "Berechne Abmischung");
      },
      [](FailureRoads& t) { t.Press(*t.mixing->tabs().mixingPage(), "Zusammenfassung in Excel"); }},
+    // A pass of the rig monitor over a project with a filter: the recordings filtered, counted
+    // and their damage booked in the damage file, the status table and its trends.
+    {"filteredRigPass", "",
+     [](FailureRoads& t) {
+       t.project = std::make_unique<CProjektDoc>();
+       flextest::MakeProject(*t.project, t.folder, {"A.RSP", "B.RSP"});
+       for (int k = 0; k < 2; ++k)
+         kvtest::writeBytes(t.folder / (k == 0 ? "A.RSP" : "B.RSP"), flextest::RigBytes("12", 12, k));
+       {
+         CFiltersi filter(*t.project, kv::userReport());
+         ASSERT_GE(filter.m_records.size(), 2u);
+         filter.m_records[1].lower[0] = 0.5;
+         filter.m_records[1].upper[0] = 10.0;
+         filter.m_blockSize = 256;
+         ASSERT_TRUE(filter.ReadWriteFilterFile((t.folder / "rig.FIL").string(), false));
+       }
+       flex::FlexSettings s;
+       s.trendFile = (t.folder / "trend.DAT").string();
+       kvtest::writeBytes(t.folder / "trend.DAT", "Rig\nSTATISTISCHE WERTE\n-\n-\n1\n");
+       ASSERT_TRUE(flex::WriteFlexFile(t.folder / "TEST.FLEX", t.folder.string() + "/", s, {}));
+       t.rigHost.to = &t.person;
+       t.monitor = std::make_unique<flex::CFlexMonitor>(&t.rigHost);
+       t.monitor->m_bReportMissingFlex = false;
+       ASSERT_EQ(t.monitor->StartMonitoring(*t.project, false), 1) << (t.report.texts().empty() ? "" : t.report.texts()[0]);
+       t.monitor->m_bFilterDefined = true;
+       t.monitor->m_FilterFile = (t.folder / "rig.FIL").string();
+     },
+     [](FailureRoads& t) { t.monitor->RunFatiguePassFor(60.0, false, true, true); },
+     {"TEST.STR", "flexdauer_*"}},
+    // The results-file page: the laps' damages of the groups read from their results files and
+    // mixed; then its target and damage-value tables (.EFA) saved, and its overview.
+    {"resultsFileMixing", "test-drive",
+     [](FailureRoads& t) {
+       t.OpenMixingWindow();
+       t.mixing->tabs().setCurrentIndex(3);
+       CAbmischTab_User& page = *t.mixing->tabs().resultsFilePage();
+       page.chooseFile = [&t](bool, const QString&, const QString&, const QString&) {
+         return QString::fromStdString((t.folder / "results" / "Ziel.krs").string());
+       };
+       page.chooseGroups = [](std::vector<kv::mixing::KrsGroupEntry>&) { return true; };
+       t.Press(page, "Lade Target");
+       t.Press(page, "Lade Einzeldateien");
+       t.Press(page, "Berechne Abmischung");
+       ASSERT_TRUE(t.report.texts().empty()) << t.report.texts().front();
+       page.chooseFile = [&t](bool, const QString&, const QString&, const QString& offered) {
+         return QString::fromStdString((t.folder / fs::path(offered.toStdString()).filename()).string());
+       };
+     },
+     [](FailureRoads& t) {
+       CAbmischTab_User& page = *t.mixing->tabs().resultsFilePage();
+       t.Press(page, "Speichern Ziel-Schädigungswerte");
+       if (t.report.texts().empty()) t.Press(page, "Speichern Schädigungswerte");
+       if (t.report.texts().empty()) t.Press(page, "Zusammenfassung in Excel");
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Roads, FailureRoads, ::testing::ValuesIn(kRoads),
