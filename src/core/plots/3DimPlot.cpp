@@ -75,7 +75,10 @@ void C3DimPlot::MakeEditCopy() {
   }
   m_editFolder = pattern;
   m_editCopy = (std::filesystem::path(m_editFolder) / std::filesystem::path(EditName()).filename()).string();
+  errno = 0;
   m_editCopied = CopyCountFile(m_fileNames.at(0), m_editCopy) != 0;
+  // Why there is none, for the message an edit then gets: the counting file and the cause.
+  m_copyFailure = m_editCopied ? std::string() : m_fileNames.at(0) + ": " + std::generic_category().message(errno ? errno : EIO);
   if (!m_editCopied) RemoveEditFolder();
 }
 
@@ -182,7 +185,15 @@ bool C3DimPlot::OpenCountFile() {
   // Without a working copy the counting file itself is shown, opened for reading only.
   const std::string& path = m_editCopied ? m_editCopy : m_fileNames[0];
   std::unique_ptr<CInputfile> f(CreateInputFile(CFilename(path), FT_RPC_RESULT));
-  if (!f || !f->Open(m_editCopied ? kReadWriteShared : kReadShared, true) || !f->ReadHeader(1)) {
+  if (m_editCopied && f && !f->Open(kReadWriteShared, true)) {
+    // A working copy that cannot be opened (said by the open) is none: the counting file is
+    // shown as it is.
+    m_copyFailure = m_fileNames[0] + ": " + m_editCopy;
+    RemoveEditFolder();
+    m_editCopied = false;
+    f.reset(CreateInputFile(CFilename(m_fileNames[0]), FT_RPC_RESULT));
+  }
+  if (!f || (!f->IsOpen() && !f->Open(m_editCopied ? kReadWriteShared : kReadShared, true)) || !f->ReadHeader(1)) {
     if (m_editCopied) {
       RemoveEditFolder();
       m_editCopied = false;
@@ -248,6 +259,7 @@ int C3DimPlot::StoreEditedMatrix() {
   m_omission = 0.0;
   if (!file || !m_copyOpen) {
     m_error = "Keine Arbeitskopie: Änderungen werden nicht gespeichert";
+    if (!m_copyFailure.empty()) m_error += "\n" + m_copyFailure;
     return 0;
   }
   const std::vector<std::uint64_t> counts = EditedCountsToStore(m_data);

@@ -112,4 +112,5 @@ class C3DimPlot : public CMyPlotDoc {
   bool m_copyOpen = false;  // the open file is the working copy
   std::string m_error;
   std::string m_keepFailure;
+  std::string m_copyFailure;  // why no working copy could be made
 };

@@ -37,13 +37,16 @@
 #include "core/flextest/FlexFile.h"
 #include "core/flextest/FlexMonitor.h"
 #include "core/processing/Filtersi.h"
+#include "core/plots/3DimPlot.h"
 #include "../../core/flextest/FlexFixture.h"
 #include "gui/grid/GridDlg.h"
 #include "gui/macro/GuiMacroHost.h"
 #include "gui/mixing/AbmischDialog.h"
 #include "gui/mixing/AbmischTab.h"
 #include "gui/mixing/AbmischTabUser.h"
+#include "gui/plots/3DimView.h"
 #include "gui/shell/DataDocView.h"
+#include "gui/shell/TextDoc.h"
 #include "gui/shell/MacroCommands.h"
 #include "gui/framework/RunEdge.h"
 #include "platform/Clock.h"
@@ -124,6 +127,9 @@ struct Road {
   // The commands the run is: each that fails tells once (a macro's steps run one after the
   // other, also after one failed).
   std::size_t commands = 1;
+  // Names a run without failure makes anew each time beside the others (a kept edit under a
+  // free name): taken into the folder's files once a run made them.
+  std::string produced = {};
 };
 void PrintTo(const Road& r, std::ostream* os) { *os << r.name; }
 
@@ -152,10 +158,14 @@ class FailureRoads : public ShellTest, public ::testing::WithParamInterface<Road
     fs::create_directories(dir / "disk");
     disk = std::make_unique<kvtest::SmallDisk>(dir / "disk", 256u << 20);
     folder = dir / "disk" / (*GetParam().example ? GetParam().example : GetParam().name);
-    if (*GetParam().example)
-      fs::copy(fs::path(KOLVAR_EXAMPLE_ROOT) / GetParam().example, folder, fs::copy_options::recursive);
-    else
+    if (!*GetParam().example) {
       fs::create_directories(folder);
+    } else {
+      // The examples as the build made them; the ones it only copies from the source tree.
+      const fs::path made = fs::path(KOLVAR_EXAMPLE_ROOT) / GetParam().example;
+      fs::copy(fs::exists(made) ? made : fs::path(KOLVAR_EXAMPLES) / GetParam().example, folder,
+               fs::copy_options::recursive);
+    }
     start();
     kv::setUserReport(&person);
     if (GetParam().prepare) GetParam().prepare(*this);
@@ -173,6 +183,7 @@ class FailureRoads : public ShellTest, public ::testing::WithParamInterface<Road
 
  public:
   using ShellTest::report;
+  using ShellTest::app;
   // One run at the program's edge, with its messages; false when something left the edge.
   bool RunOnce() {
     report.clear();
@@ -210,7 +221,7 @@ class FailureRoads : public ShellTest, public ::testing::WithParamInterface<Road
   // The windows a run opened with its results go, so that the next run finds its files free.
   void CloseResultWindows() {
     for (kvgui::Document* d : app->documents())
-      if (d != window) {
+      if (d != window && d != text) {
         d->setModified(false);
         d->closeAllFrames();
       }
@@ -265,6 +276,7 @@ class FailureRoads : public ShellTest, public ::testing::WithParamInterface<Road
   std::unique_ptr<CProjektDoc> project;
   CDataDocument* window = nullptr;
   CAbmischDialog* mixing = nullptr;
+  CTextDoc* text = nullptr;
   // The rig monitor of the filtered pass, with a host that runs the FFT filter as the
   // monitor's window does, its questions and messages going to the test's report.
   struct FilterHost final : flex::CFlexMonitorHost {
@@ -294,6 +306,14 @@ class FailureRoads : public ShellTest, public ::testing::WithParamInterface<Road
 
 // After a run: the logs that grow with every run have kept what they held, and what they hold
 // now is what the next runs must keep.
+// After a run without failure: what it made under a name of its own belongs to the folder now.
+void TakeProduced(FailureRoads& t, Files& full, const Files& found) {
+  const std::string& stem = t.GetParam().produced;
+  if (stem.empty()) return;
+  for (const auto& [name, bytes] : found)
+    if (!full.count(name) && name.rfind(stem, 0) == 0) full[name] = bytes;
+}
+
 void TakeAppended(FailureRoads& t, Files& full, const Files& found) {
   for (const std::string& pattern : t.GetParam().growing) {
     // A name ending in '*' stands for the files it begins.
@@ -325,6 +345,7 @@ long FailEachOperation(FailureRoads& t, kv::FileOp op, Files& full, long step) {
       for (const std::string& m : texts) ADD_FAILURE() << "message of a run without failure: " << m;
       const Files found = FilesBelow(t.folder);
       TakeAppended(t, full, found);
+      TakeProduced(t, full, found);
       EXPECT_EQ(Differences(full, found), std::vector<std::string>{});
       return failed;
     }
@@ -343,6 +364,7 @@ long FailEachOperation(FailureRoads& t, kv::FileOp op, Files& full, long step) {
     for (const std::string& m : t.report.texts()) ADD_FAILURE() << "message of the run after: " << m;
     const Files again = FilesBelow(t.folder);
     TakeAppended(t, full, again);
+    TakeProduced(t, full, again);
     EXPECT_EQ(Differences(full, again), std::vector<std::string>{}) << "after the run after";
     if (::testing::Test::HasFailure()) return failed;  // one broken step tells enough
   }
@@ -357,6 +379,7 @@ TEST_P(FailureRoads, EveryFileOperationThatFailsIsToldAndKeepsEveryEarlierFile) 
   ASSERT_TRUE(RunOnce());
   const Files again = FilesBelow(folder);
   TakeAppended(*this, full, again);
+  TakeProduced(*this, full, again);
   const long writes = kv::fileOperationsSeen(kv::FileOp::Write), reads = kv::fileOperationsSeen(kv::FileOp::Read);
   kv::disarmFileFaults();
   ASSERT_EQ(Differences(full, again), std::vector<std::string>{}) << "a run again differs";
@@ -479,6 +502,46 @@ const Road kRoads[] = {
      },
      [](FailureRoads& t) { t.monitor->RunFatiguePassFor(60.0, false, true, true); },
      {"TEST.STR", "flexdauer_*"}},
+    // "Speichern" of a changed statistics text.
+    {"textDocumentSave", "wheel-carrier",
+     [](FailureRoads& t) {
+       t.text = dynamic_cast<CTextDoc*>(t.app->OpenDocumentFile(
+           QString::fromStdString((t.folder / "WheelCarrier_Run01.STC").string())));
+       ASSERT_NE(t.text, nullptr);
+     },
+     [](FailureRoads& t) {
+       t.text->SetText("Auswertung korrigiert\n" + t.text->Text());
+       t.text->setModified(true);
+       t.text->views().front()->dispatch(57603);  // "Speichern"
+       t.text->SetText(t.text->Text().section('\n', 1));
+       t.text->setModified(false);
+     }},
+    // "3-dim Darstellung" of the batch's counting result, an omission made and kept on closing:
+    // the edit goes beside the counting file under a free name.
+    {"threeDimKeptEdit", "test-drive",
+     [](FailureRoads& t) {
+       CProjektDoc doc;
+       ASSERT_TRUE(doc.OnOpenDocument(CFilename((t.folder / "FAHRT.PRJ").string()), kv::userReport()));
+       RunDataProcessing(doc, t.quiet, kv::userReport());
+       ASSERT_TRUE(fs::exists(t.folder / "FAHRT1.RAI"));
+     },
+     [](FailureRoads& t) {
+       auto plot = std::make_unique<kvgui::C3DimDocument>();
+       // The offer of another folder is declined: the edit then goes with the working copy.
+       plot->chooseKeepFolder = [](const QString&) { return QString(); };
+       if (!plot->onOpenDocument(QString::fromStdString((t.folder / "FAHRT1.RAI").string()))) return;
+       C3DimPlot& m = plot->matrix();
+       CMatrixPlotData& d = m.Data();
+       if (d.order.empty()) return;
+       d.edited[static_cast<std::size_t>(d.order[0])] = 0.0;  // the smallest cell omitted
+       // As the matrix view stores an edit: a failure is shown; an edit stored is kept on
+       // closing, as the person answers Yes to keeping it.
+       if (m.StoreEditedMatrix()) m.m_edited = true;
+       else if (!m.LastError().empty()) kv::userReport().show(m.LastError(), "Fehler! ", kv::MsgIcon::Warning);
+     },
+     {},
+     2,  // opening the plot, then the edit kept on closing
+     "FAHRT1_edit"},
     // The results-file page: the laps' damages of the groups read from their results files and
     // mixed; then its target and damage-value tables (.EFA) saved, and its overview.
     {"resultsFileMixing", "test-drive",
