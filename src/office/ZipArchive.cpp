@@ -8,6 +8,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/FileFaults.h"
@@ -74,7 +75,8 @@ bool writeZip(const std::filesystem::path& file, const std::vector<ZipEntry>& en
   zipFile zf = zipOpen64(tmp.c_str(), APPEND_STATUS_CREATE);
   if (!zf) return false;
   bool ok = true;
-  std::time_t now = std::time(nullptr);
+  // The program's clock: the same document gives the same bytes under a fixed clock.
+  std::time_t now = static_cast<std::time_t>(kv::clock().now());
   std::tm lt{};
   localtime_r(&now, &lt);
   for (const ZipEntry& e : entries) {

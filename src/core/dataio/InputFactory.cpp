@@ -54,6 +54,7 @@ CInputfile* CreateInputFile(const CFilename& path, int code) {
       CTestInputFormat tester;
       if (tester.CheckOpen(path)) code = tester.TestFormat(false);
     } catch (const std::exception& e) {
+      if (IsDiskReadFailure(e)) throw;
       ReportCaughtException(kModule, 5444, e);
       code = 0;
     }

@@ -1291,6 +1291,10 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
         failure = "the status table cannot be staged";
         told = kv::format(kv::LoadString(62141).c_str(), (m_ProjectFolder + tableName).c_str());
       }
+    } else if (std::filesystem::exists(m_ProjectFolder + tableName, ec)) {
+      // A table that is there but cannot be read is never begun anew: its rows would be lost.
+      failure = "the status table cannot be read";
+      told = m_ProjectFolder + tableName + kv::LoadString(35402);
     }
     if (failure.empty()) {
       try {

@@ -65,7 +65,7 @@ int CollectWordTemplateKeys(const CFilename& templatePath, std::vector<CKey_for_
   };
   if (!std::ifstream(templatePath.ToPath(), std::ios::binary)) return cannotOpen();
   CMyWord word;
-  if (!word.StartWord(templatePath, 1, "")) return 0;
+  if (!word.StartWord(templatePath, 1, "")) return -1;  // said by the start
 
   // The keys are taken out of the copy in memory only; the template stays as it is.
   std::set<std::string> seen;

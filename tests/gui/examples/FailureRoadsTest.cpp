@@ -1,6 +1,6 @@
 // Every road a user takes with the examples, tried against a disk that fails at each of its file
 // operations in turn: the road runs once for every N = 1, 2, ... with its writes failing from
-// the Nth on as a full disk does (and, in a second loop, its reads as a failing disk does)
+// the Nth on as a full disk does (and, in a second loop, its Nth read as a failing disk does)
 // until it runs through without meeting the failure. After each failed run the command has returned at its
 // edge, one message named a file, every file of the folder has the bytes it had before the run
 // and nothing was added (no temporary, no half result); a second run without the failure then
@@ -47,6 +47,9 @@
 #include "gui/plots/3DimView.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/TextDoc.h"
+#include "gui/timeplot/PlotDialog.h"
+#include "gui/timeplot/TPlotView.h"
+#include "gui/tools/Autoplot.h"
 #include "gui/shell/MacroCommands.h"
 #include "gui/framework/RunEdge.h"
 #include "platform/Clock.h"
@@ -130,20 +133,24 @@ struct Road {
   // Names a run without failure makes anew each time beside the others (a kept edit under a
   // free name): taken into the folder's files once a run made them.
   std::string produced = {};
+  // Messages a run without failure tells (where its report went).
+  std::size_t toldWhenDone = 0;
 };
 void PrintTo(const Road& r, std::ostream* os) { *os << r.name; }
 
 // The test's report as a person who meets a failure answers: a question to try again is
-// answered Cancel (the disk stays full), any other question with its default.
+// answered Retry where that helps (a read the disk failed once) and Cancel where it does not
+// (the disk stays full); any other question with its default.
 class GivingUp final : public kv::UserReport {
  public:
   explicit GivingUp(kv::UserReport& next) : m_next(next) {}
   kv::MsgAnswer ask(const kv::MessageRequest& r) override {
     const kv::MsgAnswer a = m_next.ask(r);
-    if (r.buttons == kv::MsgButtons::RetryCancel) return kv::MsgAnswer::Cancel;
-    if (r.buttons == kv::MsgButtons::AbortRetryIgnore) return kv::MsgAnswer::Abort;
+    if (r.buttons == kv::MsgButtons::RetryCancel) return retryHelps ? kv::MsgAnswer::Retry : kv::MsgAnswer::Cancel;
+    if (r.buttons == kv::MsgButtons::AbortRetryIgnore) return retryHelps ? kv::MsgAnswer::Retry : kv::MsgAnswer::Abort;
     return a;
   }
+  bool retryHelps = false;
 
  private:
   kv::UserReport& m_next;
@@ -221,7 +228,7 @@ class FailureRoads : public ShellTest, public ::testing::WithParamInterface<Road
   // The windows a run opened with its results go, so that the next run finds its files free.
   void CloseResultWindows() {
     for (kvgui::Document* d : app->documents())
-      if (d != window && d != text) {
+      if (d != window && d != text && d != plot) {
         d->setModified(false);
         d->closeAllFrames();
       }
@@ -277,6 +284,7 @@ class FailureRoads : public ShellTest, public ::testing::WithParamInterface<Road
   CDataDocument* window = nullptr;
   CAbmischDialog* mixing = nullptr;
   CTextDoc* text = nullptr;
+  kvgui::CTPlotDocument* plot = nullptr;
   // The rig monitor of the filtered pass, with a host that runs the FFT filter as the
   // monitor's window does, its questions and messages going to the test's report.
   struct FilterHost final : flex::CFlexMonitorHost {
@@ -333,16 +341,18 @@ long FailEachOperation(FailureRoads& t, kv::FileOp op, Files& full, long step) {
   long failed = 0;
   for (long n = 1;; n += step) {
     SCOPED_TRACE((op == kv::FileOp::Write ? "write " : "read ") + std::to_string(n));
-    // The disk stays full (or failing) from the Nth operation on, as a real one does: no second
-    // try gets over it.
-    kv::armFileFault(op, n, /*sticky=*/true);
+    // A full disk stays full from the Nth write on: no second try gets over it. A failing disk
+    // fails the Nth read (a bad place on it); the reads after it read.
+    kv::armFileFault(op, n, /*sticky=*/op == kv::FileOp::Write);
+    t.person.retryHelps = op == kv::FileOp::Read;
     const bool returned = t.RunOnce();
     const bool fired = kv::fileFaultFired();
     kv::disarmFileFaults();
     EXPECT_TRUE(returned) << "a failure left the command";
     const std::vector<std::string> texts = t.report.texts();
     if (!fired) {
-      for (const std::string& m : texts) ADD_FAILURE() << "message of a run without failure: " << m;
+      if (texts.size() != t.GetParam().toldWhenDone)
+        for (const std::string& m : texts) ADD_FAILURE() << "message of a run without failure: " << m;
       const Files found = FilesBelow(t.folder);
       TakeAppended(t, full, found);
       TakeProduced(t, full, found);
@@ -361,7 +371,8 @@ long FailEachOperation(FailureRoads& t, kv::FileOp op, Files& full, long step) {
     EXPECT_EQ(Differences(full, found), std::vector<std::string>{}) << "after the failed run";
     // The next run starts clean and gives every result again.
     EXPECT_TRUE(t.RunOnce());
-    for (const std::string& m : t.report.texts()) ADD_FAILURE() << "message of the run after: " << m;
+    if (t.report.texts().size() != t.GetParam().toldWhenDone)
+      for (const std::string& m : t.report.texts()) ADD_FAILURE() << "message of the run after: " << m;
     const Files again = FilesBelow(t.folder);
     TakeAppended(t, full, again);
     TakeProduced(t, full, again);
@@ -373,7 +384,8 @@ long FailEachOperation(FailureRoads& t, kv::FileOp op, Files& full, long step) {
 TEST_P(FailureRoads, EveryFileOperationThatFailsIsToldAndKeepsEveryEarlierFile) {
   // The full results of a run without failure, and a second that gives them again.
   ASSERT_TRUE(RunOnce());
-  for (const std::string& m : report.texts()) ADD_FAILURE() << "message: " << m;
+  if (report.texts().size() != GetParam().toldWhenDone)
+    for (const std::string& m : report.texts()) ADD_FAILURE() << "message: " << m;
   Files full = FilesBelow(folder);
   kv::countFileOperations();
   ASSERT_TRUE(RunOnce());
@@ -497,6 +509,9 @@ const Road kRoads[] = {
        t.monitor = std::make_unique<flex::CFlexMonitor>(&t.rigHost);
        t.monitor->m_bReportMissingFlex = false;
        ASSERT_EQ(t.monitor->StartMonitoring(*t.project, false), 1) << (t.report.texts().empty() ? "" : t.report.texts()[0]);
+       // The pass alone: the watch would read the folder at times of its own, so that the Nth
+       // read were another one at each run.
+       t.monitor->StopThreads();
        t.monitor->m_bFilterDefined = true;
        t.monitor->m_FilterFile = (t.folder / "rig.FIL").string();
      },
@@ -516,6 +531,44 @@ const Road kRoads[] = {
        t.text->SetText(t.text->Text().section('\n', 1));
        t.text->setModified(false);
      }},
+    // "Auto-Plot" of the project's time plot: a page per channel and recording, into a copy of
+    // the Word template beside it.
+    {"autoPlotReport", "test-drive",
+     [](FailureRoads& t) {
+       t.OpenProjectWindow();
+       QTimer::singleShot(0, [] {
+         auto* d = qobject_cast<kvgui::CPlotDialog*>(QApplication::activeModalWidget());
+         if (!d) return (void)(ADD_FAILURE() << "no plot dialog");
+         d->fileCombo()->setCurrentIndex(0);
+         d->overviewList()->clearSelection();
+         for (int i = 0; i < 2; ++i) d->overviewList()->item(i)->setSelected(true);
+         QTest::mouseClick(d->addButton(), Qt::LeftButton);
+         static_cast<QDialog*>(d)->accept();
+       });
+       ASSERT_TRUE(t.window->views().front()->dispatch(32793));  // "Signal im Zeitbereich"
+       for (kvgui::Document* d : t.app->documents())
+         if (auto* p = qobject_cast<kvgui::CTPlotDocument*>(d)) t.plot = p;
+       ASSERT_NE(t.plot, nullptr);
+     },
+     [](FailureRoads& t) {
+       const fs::path report = t.folder / "Bericht.docx";
+       QTimer::singleShot(0, [report] {
+         auto* d = qobject_cast<kvgui::CAutoplot*>(QApplication::activeModalWidget());
+         if (!d) return (void)(ADD_FAILURE() << "no Auto-Plot dialog");
+         for (int r = 0; r < d->channelTable()->rowCount(); ++r)
+           d->channelTable()->item(r, 2)->setCheckState(r < 2 ? Qt::Checked : Qt::Unchecked);
+         d->perPlotBox()->setValue(1);
+         d->templateEdit()->setText(QString::fromStdString(report.string()));
+         emit d->templateEdit()->editingFinished();
+         d->keyBox()->setCurrentIndex(d->keyBox()->findText("#+Bild\\160x90+#"));
+         FailureRoads::Press(*d, "Ausgabe in Winword");
+       });
+       t.plot->views().front()->dispatch(331);  // "Auto-Plot"
+     },
+     {},
+     2,  // the series with its report, then the plot's recording shown again
+     "",
+     1},
     // "3-dim Darstellung" of the batch's counting result, an omission made and kept on closing:
     // the edit goes beside the counting file under a free name.
     {"threeDimKeptEdit", "test-drive",
