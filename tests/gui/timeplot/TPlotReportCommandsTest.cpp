@@ -106,6 +106,13 @@ struct TPlotReportCommands : ::testing::Test {
     EXPECT_TRUE(t.save(dir / name));
     return (dir / name).string();
   }
+  // The files of the test's folder but the profile.
+  std::set<std::string> filesIn() const {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      if (e.path().filename() != "profile.ini") names.insert(e.path().filename().string());
+    return names;
+  }
   std::vector<int> ShownChannels() const {
     std::vector<int> out;
     for (int i = 0; i < plot->GetCurveCount(); ++i) out.push_back(static_cast<int>(plot->m_curves[i] >> 16));
@@ -208,12 +215,6 @@ TEST_F(TPlotReportCommands, AStalledConversionOfTheSeriesIsCancelledInItsWindow)
   std::filesystem::remove(dir / "made.docx");
   kvgui::LongWaitWindows waits;
   kvtest::writeBytes(dir / "alt.doc", "\xD0\xCF\x11\xE0 old template");
-  auto filesIn = [&] {
-    std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-      if (e.path().filename() != "profile.ini") names.insert(e.path().filename().string());
-    return names;
-  };
   const std::set<std::string> before = filesIn();
   int ticks = 0;
   QTimer beat;
@@ -454,12 +455,6 @@ TEST_F(TPlotReportCommands, ACancelledConversionOfTheCalibrationSheetLeavesNoPic
   std::filesystem::remove(dir / "made.docx");
   kvgui::LongWaitWindows waits;
   kvtest::writeBytes(dir / "kalib.doc", "\xD0\xCF\x11\xE0 old template");
-  auto filesIn = [&] {
-    std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-      if (e.path().filename() != "profile.ini") names.insert(e.path().filename().string());
-    return names;
-  };
   const std::set<std::string> before = filesIn();
   WhenReportDialogShows<CWordKalib>("timeplot-calibration-stalled", [&](CWordKalib& d) {
     d.templateEdit()->setText(QString::fromStdString((dir / "kalib.doc").string()));
