@@ -201,30 +201,37 @@ TEST_F(KeptWork, ChangingTheProjectsFilesKeepsItsSettings) {
   CDataDocument* doc = OpenProject();
   ASSERT_NE(doc, nullptr);
   EXPECT_FALSE(SettingsIn(project / "FAHRT.PRJ").curves.empty());
-  frame().router().execute(32775);
-  QCoreApplication::processEvents();
-  for (const std::string& t : report.texts()) ADD_FAILURE() << "message: " << t;
-  report.clear();
+  // "Start Datenverarbeitung", without a message.
+  const auto batch = [&] {
+    frame().router().execute(32775);
+    QCoreApplication::processEvents();
+    for (const std::string& t : report.texts()) ADD_FAILURE() << "message: " << t;
+    report.clear();
+  };
+  // "Ändern...", the dialog worked by `act`, then OK.
+  const auto change = [&](const std::function<void(CProjektNeuDialog&)>& act) {
+    bool shown = false;
+    InNextModal<CProjektNeuDialog>([&](CProjektNeuDialog& d) {
+      shown = true;
+      act(d);
+      d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    ASSERT_TRUE(doc->views().front()->dispatch(32780));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(shown);
+  };
+  batch();
   const ProjectSettings shipped = SettingsOf(doc->data());
   const std::string fat = kvtest::readBytes(project / "FAHRT.FAT");
   const std::vector<std::string> damages = DamageLines(project / "FAHRT.EFA");
   ASSERT_EQ(damages.size(), 4u) << testing::PrintToString(damages);
   CloseEveryWindowButTheProject(doc);
 
-  bool shown = false;
-  InNextModal<CProjektNeuDialog>([&](CProjektNeuDialog& d) {
-    shown = true;
+  change([](CProjektNeuDialog& d) {
     d.resize(760, 420);
     kvtest::SaveScreen(&d, "project-change-dialog");
-    d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   });
-  ASSERT_TRUE(doc->views().front()->dispatch(32780));
-  QCoreApplication::processEvents();
-  ASSERT_TRUE(shown);
-  frame().router().execute(32775);
-  QCoreApplication::processEvents();
-  for (const std::string& t : report.texts()) ADD_FAILURE() << "message: " << t;
-  report.clear();
+  batch();
   ExpectSettings(SettingsIn(project / "FAHRT.PRJ"), shipped);
   EXPECT_EQ(DamageLines(project / "FAHRT.EFA"), damages);
   EXPECT_EQ(kvtest::readBytes(project / "FAHRT.FAT"), fat);
@@ -233,21 +240,13 @@ TEST_F(KeptWork, ChangingTheProjectsFilesKeepsItsSettings) {
   // A fourth lap, the first one driven again.
   fs::copy_file(project / "FAHRT1.RMS", project / "FAHRT4.RMS");
   fs::copy_file(project / "FAHRT1.DTA", project / "FAHRT4.DTA");
-  shown = false;
-  InNextModal<CProjektNeuDialog>([&](CProjektNeuDialog& d) {
+  change([](CProjektNeuDialog& d) {
     const QList<QListWidgetItem*> found = d.folderFiles()->findItems("FAHRT4.RMS", Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1);
     found.front()->setSelected(true);
     d.OnAdd();
-    shown = true;
-    d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   });
-  ASSERT_TRUE(doc->views().front()->dispatch(32780));
-  QCoreApplication::processEvents();
-  ASSERT_TRUE(shown);
-  frame().router().execute(32775);
-  QCoreApplication::processEvents();
-  for (const std::string& t : report.texts()) ADD_FAILURE() << "message: " << t;
+  batch();
   const ProjectSettings added = SettingsIn(project / "FAHRT.PRJ");
   EXPECT_EQ(added.curves, shipped.curves);
   EXPECT_EQ(added.classes, shipped.classes);
