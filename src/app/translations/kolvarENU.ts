@@ -13216,6 +13216,13 @@ SORRY!!
         <translation>not a readable .xls workbook</translation>
     </message>
     <message>
+        <source>Ein früherer Lauf in %s wurde abgebrochen, bevor er fertig war. Seine Zwischendateien wurden entfernt:
+%s</source>
+        <comment>65790</comment>
+        <translation>An earlier run in %s was cut short before it finished. Its temporary files were removed:
+%s</translation>
+    </message>
+    <message>
         <source>Konvertiere Textdateien</source>
         <comment>64000</comment>
         <translation>Convert Textfiles</translation>

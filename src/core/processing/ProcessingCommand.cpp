@@ -15,6 +15,7 @@
 #include "core/general/Globals.h"
 #include "platform/Format.h"
 #include "platform/Profile.h"
+#include "platform/RunLeftovers.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
@@ -79,6 +80,9 @@ CProcessingCommand::CProcessingCommand(CKolvarDoc& doc, std::string suffix,
       if (keep == FirstInput::KeepOpen) m_firstInput = std::move(in);
     }
   }
+  // What a run in this folder that was killed left behind goes before this one writes, and the
+  // person is told of it.
+  if (m_ready && !m_folder.empty()) kv::clearCutShortRun(m_folder.ToPath(), m_report);
   if (keep == FirstInput::Close || m_ready)
     m_log.OpenLog(AnalysisLogPath(m_folder, m_firstName), m_doc.m_reportFlags & 1);
   // A proposal the project variant keeps: it is the name a one-file project writes.
