@@ -13223,6 +13223,11 @@ SORRY!!
 %s</translation>
     </message>
     <message>
+        <source>%s: die Aufzeichnung hat %llu Werte, gespeichert waren %llu; gelesen werden %llu bis %llu</source>
+        <comment>65791</comment>
+        <translation>%s: the recording has %llu samples, %llu were stored; read are %llu to %llu</translation>
+    </message>
+    <message>
         <source>Konvertiere Textdateien</source>
         <comment>64000</comment>
         <translation>Convert Textfiles</translation>

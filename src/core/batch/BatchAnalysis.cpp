@@ -16,6 +16,7 @@
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/RPCFile.h"
 #include "core/project/BatchResultHost.h"
+#include "core/project/RecordRanges.h"
 #include "core/batch/ExtremesWorkbook.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/services/MeasurementFiles.h"
@@ -379,6 +380,8 @@ void BatchRun::OpenLog(const std::vector<std::string>& cutShort) {
   }
   m_log.WriteLogLine("Data-Analysis:", "", "");
   for (const std::string& name : cutShort) m_log.WriteLogLine("Earlier run cut short, removed:", name, "");
+  // The recordings longer or shorter than their records said, and the range read of them.
+  for (const CRangeNote& note : m_doc.m_rangeNotes) m_log.WriteLogLine(RangeNoteText(note), "", "");
 }
 
 void BatchRun::CountSelections() {
@@ -907,6 +910,8 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
   if (!CheckDirectoryWritable(nullptr, doc.m_folder)) return;
   // What a run here that was killed left behind goes first, and the person is told of it.
   const std::vector<std::string> cutShort = kv::clearCutShortRun(CFilename(doc.m_folder).ToPath(), report);
+  // Every file is read over the range settled now (or by the macro this run is a step of).
+  SettleRunRanges(doc);
   BatchRun run(doc, sink, report, host);
   run.CheckFiles();
   if (!run.OpenDamageFile()) return;

@@ -12,7 +12,9 @@
 #include <QDialogButtonBox>
 #include <QListWidget>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -31,6 +33,9 @@
 #include "gui/shell/MacroCommands.h"
 #include "gui/shell/ProjektNeuDialog.h"
 #include "core/project/ProjektDoc.h"
+#include "core/project/ProjectSummary.h"
+#include "core/dataio/InputFactory.h"
+#include "core/dataio/Inputfile.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
 #include "platform/Clock.h"
@@ -258,6 +263,92 @@ TEST_F(KeptWork, ChangingTheProjectsFilesKeepsItsSettings) {
   for (std::size_t lap = 0; lap < 3; ++lap) EXPECT_EQ(four[lap], damages[lap]);
   // The fourth lap is the first driven again: the same damages under its own name.
   EXPECT_EQ(four[3].substr(four[3].find('\t')), damages[0].substr(damages[0].find('\t')));
+}
+
+// The range of a recording its outputs were made of: the counting result's BEGIN and END (in
+// seconds, at the recording's 100 Hz) and the samples of the filtered copy.
+struct ReadRange {
+  std::uint64_t counted = 0, filtered = 0;
+};
+ReadRange RangeOfOutputs(const fs::path& project, int lap) {
+  ReadRange r;
+  const std::string name = "FAHRT" + std::to_string(lap);
+  kv::ScriptedUserReport quiet;
+  if (std::unique_ptr<CInputfile> rai{OpenInputFile(CFilename((project / (name + ".RAI")).string()), 0, quiet)}) {
+    const double begin = std::stod(kv::trim(rai->GetHeaderValue("BEGIN")));
+    const double end = std::stod(kv::trim(rai->GetHeaderValue("END")));
+    r.counted = static_cast<std::uint64_t>(std::llround((end - begin) * 100.0));
+    rai->Close();
+  }
+  if (std::unique_ptr<CInputfile> filtered{OpenInputFile(CFilename((project / (name + "F.RMS")).string()), 0, quiet)}) {
+    r.filtered = filtered->GetSampleCount(-1);
+    filtered->Close();
+  }
+  return r;
+}
+
+// Recordings longer (3000 samples) than the 1000 their project's records say, as a rig file
+// that grew: once found when the project is opened again (the records were saved at 1000),
+// once while it is open (the records say 1000, the files have grown since). The example's macro
+// (counting, then the FFT filter) and the batch read one range in every step: the whole recording
+// when the project takes the standard values, else the stored 1000. The project's log and its
+// window name every such recording with the range read.
+TEST_F(KeptWork, EveryStepReadsTheOneRangeOfARecordingLongerThanItsRecord) {
+  const auto shorten = [](CKolvarDoc& d) {
+    for (CInputfileinfo& f : d.m_files) {
+      f.StartSample = 1;
+      f.EndSample = f.SampleCount = 1000;
+    }
+    d.m_rangeNotes.clear();
+  };
+  for (const bool whole : {true, false}) {
+    for (const bool reopened : {true, false}) {
+      SCOPED_TRACE(testing::Message() << (whole ? "whole recordings" : "stored ranges")
+                                      << (reopened ? ", found on opening" : ", grown while open"));
+      for (kvgui::Document* d : app->documents()) {
+        d->setModified(false);
+        d->closeAllFrames();
+      }
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      {
+        CProjektDoc stored;
+        ASSERT_TRUE(stored.OnOpenDocument(CFilename((project / "FAHRT.PRJ").string()), report));
+        stored.m_standardValues = whole ? 1 : 0;
+        if (reopened) shorten(stored);
+        ASSERT_TRUE(stored.OnSaveDocument(CFilename((project / "FAHRT.PRJ").string())));
+      }
+      fs::remove(project / "FAHRT.PRJ.LOG");
+      CDataDocument* doc = OpenProject();
+      ASSERT_NE(doc, nullptr);
+      if (!reopened) shorten(doc->data());
+      doc->data().m_reportFlags |= 1;  // the analysis log
+      report.clear();
+      kv::NullProgressSink quiet;
+      ASSERT_TRUE(RunExampleMacro(doc->data(), quiet));
+      for (const std::string& t : report.texts()) ADD_FAILURE() << "message: " << t;
+      const std::uint64_t expected = whole ? 3000 : 1000;
+      const std::string log = kvtest::readBytes(project / "FAHRT.PRJ.LOG");
+      const std::vector<std::string> window = ProjectSummaryLines(doc->data());
+      for (int lap = 1; lap <= 3; ++lap) {
+        SCOPED_TRACE(lap);
+        const ReadRange r = RangeOfOutputs(project, lap);
+        EXPECT_EQ(r.counted, expected);
+        EXPECT_EQ(r.filtered, expected);
+        const std::string note = "FAHRT" + std::to_string(lap) +
+                                 ".RMS: die Aufzeichnung hat 3000 Werte, gespeichert waren 1000; gelesen werden 1 bis " +
+                                 std::to_string(expected);
+        EXPECT_NE(log.find(note), std::string::npos) << log;
+        EXPECT_NE(std::find(window.begin(), window.end(), note), window.end()) << testing::PrintToString(window);
+      }
+      // The batch alone reads the same.
+      CloseEveryWindowButTheProject(doc);
+      frame().router().execute(32775);
+      QCoreApplication::processEvents();
+      for (const std::string& t : report.texts()) ADD_FAILURE() << "message: " << t;
+      report.clear();
+      for (int lap = 1; lap <= 3; ++lap) EXPECT_EQ(RangeOfOutputs(project, lap).counted, expected) << lap;
+    }
+  }
 }
 
 // "Projekt" > "Makroeditor" opens the project's macro file: the example's macro is there to be
