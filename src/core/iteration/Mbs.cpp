@@ -133,6 +133,10 @@ bool CMBS::StartProcess(const std::vector<std::string>& argv, const std::filesys
   return true;
 }
 
+int CMBS::RunOwnWork(const std::string& text, const std::function<int(kv::ProgressSink&)>& job) {
+  return waitThroughContext(text, true, job);
+}
+
 void CMBS::StopSolver() {
   if (m_process && m_process->Running()) m_process->Kill();
   m_process.reset();

@@ -212,6 +212,11 @@ class CMBS {
   // copy is complete, so a cancel or a failure leaves it as it was; a cancel ends the run as a
   // cancelled client does (Cancelled, no message). Failed with the cause in `ec`.
   RemoteResult CopyLocal(const std::string& from, const std::string& to, std::error_code& ec);
+  // A piece of the adapter's own work whose time grows with the drive (the drive written into
+  // the model), waited for as a client is: on a worker, with the window's "Abbrechen" once it
+  // lasts; a cancel ends the run as a cancelled client does. The job's status, or
+  // kClientCancelled after a cancel.
+  int RunOwnWork(const std::string& text, const std::function<int(kv::ProgressSink&)>& job);
   // The endpoint of a client of this run: its options from the profile, and the socket of the
   // run's shared connection (made with the first remote client of the run).
   RemoteEndpoint Endpoint(const std::string& user, const std::string& host);
