@@ -31,7 +31,11 @@ std::map<int, AdapterMaker>& makers() {
 
 CMBS::CMBS(ViContext& context, int solverIndex) : m_pTabCtrl(&context), m_nSolver(solverIndex) {}
 
-CMBS::~CMBS() { CloseSharedConnections(); }
+CMBS::~CMBS() {
+  // The runs on a host end with the adapter that started them, as its local solver does.
+  m_ending = true;
+  LeaveTheStopBehind();
+}
 
 bool CMBS::CheckDriveChannels(CInputfile* drive) {
   const int n = drive->GetChannelCount();
