@@ -338,9 +338,9 @@ TEST(RainflowHandOver, AWorkerHeldAnywhereInASharedRingCountsAsOneWorker) {
 }
 
 // Every worker gives up its processor at random at every step of the hand-over: mostly for a
-// yield, now and then for a sleep of a few dozen microseconds (a preemption). Fixed seeds per
-// worker and run; rounds of every sharing on 2, 3, 5 and 8 workers until a few seconds are
-// spent (at least one round).
+// yield, now and then for a sleep of a few dozen microseconds, rarely for some milliseconds (a
+// time slice lost on a loaded machine). Fixed seeds per worker and run; rounds of every sharing
+// on 2, 3, 5 and 8 workers until a few seconds are spent (at least one round).
 class RandomYields final : public rainflow::HandOverWatch {
  public:
   RandomYields(unsigned workers, std::uint64_t seed) {
@@ -349,7 +349,9 @@ class RandomYields final : public rainflow::HandOverWatch {
   void At(HandOverPoint, std::size_t worker, std::uint64_t) override {
     // Each worker draws from its own engine only.
     const std::uint64_t x = m_rngs[worker]();
-    if (x % 64 == 0)
+    if (x % 128 == 0)
+      std::this_thread::sleep_for(std::chrono::microseconds(1000 + x / 128 % 7000));
+    else if (x % 64 == 0)
       std::this_thread::sleep_for(std::chrono::microseconds(20 + x / 64 % 60));
     else if (x % 4 == 0)
       std::this_thread::yield();
