@@ -376,7 +376,10 @@ TEST(ConversionScripts, WrongValuesAreRefusedWholeAndNothingIsWritten) {
   } cases[] = {
       {"tcon", "run.txt", {"-freq", "5l2"}, "Option -freq: \"5l2\" "},
       {"tcon", "run.txt", {"-freq", "abc"}, "Option -freq: \"abc\" "},
-      {"tcon", "run.txt", {"-first", "0", "-freq"}, "Option -freq: \"\" "},
+      {"tcon", "run.txt", {"-first", "0", "-freq"}, "Option -freq: no value given"},
+      {"tcon", "run.txt", {"-format"}, "Option -format: no value given"},
+      {"tcon", "run.txt", {"-head"}, "Option -head: no value given"},
+      {"datkonv", "in.RMS", {"-format"}, "Option -format: no value given"},
       {"tcon", "run.txt", {"-freq", "inf"}, "Option -freq: \"inf\" "},
       {"tcon", "run.txt", {"-freq", "nan"}, "Option -freq: \"nan\" "},
       {"tcon", "run.txt", {"-freq", "1e-320"}, "Option -freq: \"1e-320\" "},
@@ -407,7 +410,8 @@ TEST(ConversionScripts, WrongValuesAreRefusedWholeAndNothingIsWritten) {
       const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
       ASSERT_EQ(lines.size(), 1) << what << ": " << r.err.toStdString();
       EXPECT_TRUE(lines[0].contains(QString::fromUtf8(c.message))) << what << ": " << lines[0].toStdString();
-      if (QString(c.message).startsWith("Option -freq") || QString(c.message).startsWith("Option -FREQ"))
+      if ((QString(c.message).startsWith("Option -freq") || QString(c.message).startsWith("Option -FREQ")) &&
+          !QString(c.message).contains("no value"))
         EXPECT_TRUE(lines[0].contains(rate)) << lines[0].toStdString();
       EXPECT_EQ(Checksums(dir.path()), before) << what;
     }

@@ -7846,6 +7846,16 @@ The project is not made there a second time.</translation>
         <translation>Option %s: "%s" is no number from %s to %s</translation>
     </message>
     <message>
+        <source>Option %s: Der Wert fehlt</source>
+        <comment>65820</comment>
+        <translation>Option %s: no value given</translation>
+    </message>
+    <message>
+        <source>Option %s: "%s" sind keine Paare von Zahlen (min,max,...)</source>
+        <comment>65821</comment>
+        <translation>Option %s: "%s" are no pairs of numbers (min,max,...)</translation>
+    </message>
+    <message>
         <source>%s: Nicht genug Speicher für diese Datei</source>
         <comment>39907</comment>
         <translation>%s: not enough memory for this file</translation>
