@@ -152,16 +152,17 @@ TEST_F(Conversions, TextConversionFailuresExitNonZero) {
   struct Case {
     std::string line;
     std::size_t messages;
+    int status = 1;
   };
   const Case cases[] = {
       {path("none.txt"), 1},
       {path("run.txt") + " -head " + path("none.rsp"), 1},
-      {path("run.txt") + " -head", 1},
+      {path("run.txt") + " -head", 1, 2},  // an option without its value: a wrong command line
       {path("bad.txt"), 1},  // no columns of numbers: said, not silent
   };
   for (const Case& c : cases) {
     report.clear();
-    EXPECT_EQ(OnTextConversion(c.line), 1) << c.line;
+    EXPECT_EQ(OnTextConversion(c.line), c.status) << c.line;
     EXPECT_EQ(report.requests().size(), c.messages) << c.line;
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "bad.RSP"));
