@@ -114,7 +114,7 @@ TEST(ConversionScripts, FailuresSayWhatAndWhereInOneLineOfTheProgramsLanguage) {
       {"words.txt", {"tcon"}, 1, "words.txt: the file holds no columns of numbers.",
        "words.txt: Die Datei enthält keine Spalten mit Zahlen!"},
       {"run.txt", {"tcon", "-frmat", ".RMS"}, 2, "Unknown option: -frmat", "Unbekannte Option: -frmat"},
-      {"none.txt", {"tcon"}, 1, "The given file could not be opened! ", "Angegebene Datei konnte nicht geöffnet werden! "},
+      {"none.txt", {"tcon"}, 1, "none.txt File not found!", "none.txt Datei nicht gefunden!"},
       {"fake.RSP", {"datkonv", "-format", ".RMS"}, 1, "fake.RSP: the file is no RPC III file",
        "fake.RSP: Die Datei ist keine RPC-III-Datei"},
       {"run.txt", {"datkonv"}, 1, "run.txt: only RPC III", "run.txt: Nur RPC III"},
@@ -364,7 +364,7 @@ TEST(ConversionScripts, BadInputsGiveOneMessageAndLeaveTheFolderAsItWas) {
        1, "in.RSP: the header record PTS_PER_GROUP = \"4294969344\" does not fit this file", {}},
       {"RPC III frame beyond int", {{"in.RSP", WithRpcValue(rsp, "PTS_PER_FRAME", "4294968320")}}, "in.RSP", ".rms",
        1, "in.RSP: the header record PTS_PER_FRAME = \"4294968320\" does not fit this file", {}},
-      {"RPC III a folder", {{"in.RSP/", ""}}, "in.RSP", ".rms", 1, "The given file could not be opened! ", {}},
+      {"RPC III a folder", {{"in.RSP/", ""}}, "in.RSP", ".rms", 1, "in.RSP This is a folder, not a file!", {}},
       {"RPC III text named as binary", {{"in.RSP", text}}, "in.RSP", ".rms", 1,
        "in.RSP: the file is no RPC III file (it does not begin with FORMAT)", {}},
       // LURAN: a data file shorter than its header's count is refused, as the reader's checks say.
@@ -379,13 +379,13 @@ TEST(ConversionScripts, BadInputsGiveOneMessageAndLeaveTheFolderAsItWas) {
        "run.DTA: could not open the file !! End of file reached!", {}},
       {"LURAN huge channel count", {{"run.RMS", WithInt32(rms, 24, 0x7FFFFFFF)}, {"run.DTA", dta}}, "run.RMS", ".rsp", 1,
        "run.RMS: the header states 2147483647 channels with records of 168 bytes, which does not fit this file", {}},
-      {"LURAN a folder", {{"run.RMS/", ""}}, "run.RMS", ".rsp", 1, "The given file could not be opened! ", {}},
+      {"LURAN a folder", {{"run.RMS/", ""}}, "run.RMS", ".rsp", 1, "run.RMS This is a folder, not a file!", {}},
       {"LURAN text named as binary", {{"run.RMS", text}, {"run.DTA", text}}, "run.RMS", ".rsp", 1,
        "run.RMS: the file is no LURAN file (it does not begin with LURAN RMS 01.00)", {}},
       // The text conversion
       {"text empty", {{"in.txt", ""}}, "in.txt", nullptr, 1, "in.txt: the file is empty.", {}},
       {"text of no numbers", {{"in.txt", "a b\nc d\n"}}, "in.txt", nullptr, 1, "in.txt: the file holds no columns of numbers.", {}},
-      {"text a folder", {{"in.txt/", ""}}, "in.txt", nullptr, 1, "The given file could not be opened! ", {}},
+      {"text a folder", {{"in.txt/", ""}}, "in.txt", nullptr, 1, "in.txt This is a folder, not a file!", {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

@@ -7911,6 +7911,13 @@ The project is not made there a second time.</translation>
         <translation>%s: RPC III stores whole frames of %d values: the %llu values per channel get %llu repetitions of the last value (%llu values); the duration grows from %g s to %g s (%.2f %%).</translation>
     </message>
     <message>
+        <source>
+Das ist ein Ordner, keine Datei!</source>
+        <comment>65834</comment>
+        <translation>
+This is a folder, not a file!</translation>
+    </message>
+    <message>
         <source>%s: Nicht genug Speicher für diese Datei</source>
         <comment>39907</comment>
         <translation>%s: not enough memory for this file</translation>

@@ -1,6 +1,9 @@
 #include "core/filetools/CommandLine.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <initializer_list>
 #include <filesystem>
@@ -99,8 +102,28 @@ void showCommandLineError(const std::string& text) {
   kv::userReport().show(text, kv::LoadString(35401), kv::MsgIcon::Error);
 }
 
+// A file the command line names that is not there to read: the name and why.
+std::string missingFileText(const std::string& name) {
+  std::string cause;
+  std::error_code ec;
+  const std::filesystem::path path = FindFileIgnoringCase(name);
+  if (name.empty() || !std::filesystem::exists(path, ec)) {
+    cause = CFileException::CauseText(CFileException::fileNotFound);
+  } else if (std::filesystem::is_directory(path, ec)) {
+    cause = kv::LoadString(65834);
+  } else {
+    errno = 0;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    const int error = errno;
+    if (f) std::fclose(f);
+    cause = CFileException::CauseText(f ? CFileException::genericException : CFileException::CauseFromErrno(error));
+    if (cause.empty() && !f) cause = std::string("\n") + std::strerror(error);
+  }
+  return kv::LoadString(35590) + (name.empty() ? std::string() : " " + name) + cause;
+}
+
 void showFileError(const std::string& name) {
-  kv::userReport().show(kv::LoadString(35590) + " " + name, kv::LoadString(35401), kv::MsgIcon::Error);
+  kv::userReport().show(missingFileText(name), kv::LoadString(35401), kv::MsgIcon::Error);
 }
 
 // A file search as the desktop's: a name that differs only in case finds the file, as the
@@ -191,7 +214,7 @@ void ProcessCommandLine(std::string_view commandLine, CCommandLineHost& host) {
       host.ShowHelp(kMainFrameHelpContext);
     } else if (containsWord(word, "time") || containsWord(word, "filt") || containsWord(word, "form")) {
       if (!host.FileExists(name)) {
-        host.Report(kv::LoadString(35590));
+        host.Report(missingFileText(name));
         return;
       }
       const int message = containsWord(word, "time") ? kMsgTimeRun
