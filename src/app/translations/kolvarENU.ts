@@ -7918,6 +7918,21 @@ Das ist ein Ordner, keine Datei!</source>
 This is a folder, not a file!</translation>
     </message>
     <message>
+        <source>Gruppe %s: %llu von %llu Knoten ohne Analysezeile, der Mittelwert ist der der übrigen</source>
+        <comment>65835</comment>
+        <translation>Group %s: %llu of %llu nodes have no analysis row, the mean is that of the others</translation>
+    </message>
+    <message>
+        <source>Gruppe %s: keiner der %llu Knoten hat eine Analysezeile, die Schädigung ist 0</source>
+        <comment>65836</comment>
+        <translation>Group %s: none of its %llu nodes has an analysis row, its damage is 0</translation>
+    </message>
+    <message>
+        <source>Schädigung aus KRS-Dateien, Gruppen mit Knoten ohne Analysezeile:</source>
+        <comment>65837</comment>
+        <translation>Damage from KRS files, groups with nodes without an analysis row:</translation>
+    </message>
+    <message>
         <source>%s: Nicht genug Speicher für diese Datei</source>
         <comment>39907</comment>
         <translation>%s: not enough memory for this file</translation>
