@@ -1,6 +1,7 @@
 #include "office/LimitedChild.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -53,6 +54,7 @@ ChildEnd RunLimitedChild(const std::function<bool(std::string& out)>& body, std:
   out.clear();
   int fds[2];
   if (::pipe(fds) != 0) return ChildEnd::NotStarted;
+  const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) {
     ::close(fds[0]);
@@ -60,6 +62,10 @@ ChildEnd RunLimitedChild(const std::function<bool(std::string& out)>& body, std:
     return ChildEnd::NotStarted;
   }
   if (pid == 0) {
+    // Killed when the thread that forked it ends, its process killed included; a parent that
+    // died before this line leaves the child to init, which the check after it catches.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(4);
     // A group of its own (set on both sides, whichever runs first), so that stopping it ends
     // whatever the library started too.
     ::setpgid(0, 0);
@@ -82,16 +88,25 @@ ChildEnd RunLimitedChild(const std::function<bool(std::string& out)>& body, std:
   ::setpgid(pid, pid);
   ::close(fds[1]);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.seconds);
-  bool stopped = false;
+  // A caller that may cancel is asked between waits of this length.
+  constexpr std::chrono::milliseconds kCancelPoll{100};
+  bool stopped = false, cancelled = false;
   for (char buf[65536];;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (limits.cancelled && limits.cancelled()) {
+      stopped = cancelled = true;
+      break;
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       stopped = true;
       break;
     }
+    const bool partWait = limits.cancelled && left > kCancelPoll;
+    if (partWait) left = kCancelPoll;
     pollfd p{fds[0], POLLIN, 0};
     const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
     if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0 && partWait) continue;
     if (ready <= 0) {
       stopped = ready == 0;
       break;
@@ -110,6 +125,10 @@ ChildEnd RunLimitedChild(const std::function<bool(std::string& out)>& body, std:
   if (stopped && ::kill(-pid, SIGKILL) != 0) ::kill(pid, SIGKILL);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (cancelled) {
+    out.clear();
+    return ChildEnd::Cancelled;
   }
   const bool killedForTime = WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU;
   if (stopped || killedForTime) {

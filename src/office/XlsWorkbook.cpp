@@ -147,7 +147,8 @@ std::optional<Workbook> Workbook::loadXls(const std::filesystem::path& file, std
   std::string stream;
   switch (RunLimitedChild([&](std::string& out) { return parseInChild(path.c_str(), out); }, stream)) {
     case ChildEnd::NotStarted: return fail(kv::LoadString(65716));
-    case ChildEnd::TooLong: return fail(kv::LoadString(65717));
+    case ChildEnd::TooLong:
+    case ChildEnd::Cancelled: return fail(kv::LoadString(65717));  // no Cancel is asked here
     case ChildEnd::Failed: return fail(kv::LoadString(65718));
     case ChildEnd::Done: break;
   }
