@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -88,25 +89,24 @@ ChildEnd RunLimitedChild(const std::function<bool(std::string& out)>& body, std:
   ::setpgid(pid, pid);
   ::close(fds[1]);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.seconds);
-  // A caller that may cancel is asked between waits of this length.
-  constexpr std::chrono::milliseconds kCancelPoll{100};
   bool stopped = false, cancelled = false;
+  // A parent that can be cancelled looks up at least this often.
+  constexpr long long kLookMs = 100;
   for (char buf[65536];;) {
     if (limits.cancelled && limits.cancelled()) {
-      stopped = cancelled = true;
+      cancelled = stopped = true;
       break;
     }
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       stopped = true;
       break;
     }
-    const bool partWait = limits.cancelled && left > kCancelPoll;
-    if (partWait) left = kCancelPoll;
+    const long long wait = limits.cancelled ? std::min<long long>(left.count(), kLookMs) : left.count();
     pollfd p{fds[0], POLLIN, 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+    const int ready = ::poll(&p, 1, static_cast<int>(wait));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready == 0 && partWait) continue;
+    if (ready == 0 && wait < left.count()) continue;
     if (ready <= 0) {
       stopped = ready == 0;
       break;
@@ -126,11 +126,11 @@ ChildEnd RunLimitedChild(const std::function<bool(std::string& out)>& body, std:
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  const bool killedForTime = WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU;
   if (cancelled) {
     out.clear();
     return ChildEnd::Cancelled;
   }
-  const bool killedForTime = WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU;
   if (stopped || killedForTime) {
     out.clear();
     return ChildEnd::TooLong;

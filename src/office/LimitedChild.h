@@ -11,8 +11,7 @@ struct ChildLimits {
   int seconds = 30;                                // processor time and the parent's wait
   unsigned long long memoryBytes = 512ull << 20;   // address space beyond what the child inherits
   std::size_t outputBytes = std::size_t{1} << 30;  // what the parent takes from the pipe
-  // Asked a few times a second while the child runs (from the thread that waits for it); true
-  // stops the child. A worker's Cancel comes in here.
+  // Asked by the waiting parent a few times a second; true stops the child (Cancelled).
   std::function<bool()> cancelled;
 };
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,48 +60,57 @@ TEST(LimitedChild, OutputComesBackAndRunawayChildrenAreStopped) {
             ChildEnd::Failed);
 }
 
-// A child that waits past its time with a process of its own (a library's helper) is stopped
-// with it: nothing of the work is left running.
+// A child's work that starts a process of its own in `folder` (a library's helper) and waits
+// for good.
+std::function<bool(std::string&)> WaitsWithAHelperIn(const std::string& folder) {
+  return [folder](std::string&) {
+    if (::chdir(folder.c_str()) != 0) return false;
+    if (::fork() == 0) {
+      ::execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::pause();
+    return true;
+  };
+}
+
+// A child that waits past its time with a process of its own is stopped with it: nothing of
+// the work is left running.
 TEST(LimitedChild, AStoppedChildTakesWhatItStartedWithIt) {
   kvtest::TempDir dir;
-  const std::string folder = dir.path().string();
   ChildLimits quick;
   quick.seconds = 1;
   std::string out;
-  EXPECT_EQ(RunLimitedChild([&](std::string&) {
-              if (::chdir(folder.c_str()) != 0) return false;
-              if (::fork() == 0) {
-                ::execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
-                ::_exit(127);
-              }
-              ::pause();
-              return true;
-            }, out, quick),
-            ChildEnd::TooLong);
+  EXPECT_EQ(RunLimitedChild(WaitsWithAHelperIn(dir.path().string()), out, quick), ChildEnd::TooLong);
   EXPECT_EQ(kvtest::processesLeftIn(dir.path()), std::vector<int>{});
 }
 
-// A caller that cancels stops the child within a moment of asking, long before its time is up;
-// and a child whose parent is killed dies with it, so that none is left to run out its limit.
-TEST(LimitedChild, ACancelOrTheParentsDeathEndsTheChild) {
+// The person's cancel stops a child that is still at work within a moment, with what it
+// started, long before its time limit; a cancel asked for only after the child finished takes
+// nothing of its result.
+TEST(LimitedChild, ACancelStopsTheChildAtOnce) {
   kvtest::TempDir dir;
-  const std::string folder = dir.path().string();
-  ChildLimits patient;
-  patient.seconds = 600;
-  const auto spin = [&](std::string&) {
-    if (::chdir(folder.c_str()) != 0) return false;
-    for (volatile unsigned long long i = 0;; i = i + 1) {
-    }
-    return true;
-  };
-  const auto start = std::chrono::steady_clock::now();
-  patient.cancelled = [&] { return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300); };
+  ChildLimits limits;
+  limits.seconds = 60;
+  const auto begun = std::chrono::steady_clock::now();
+  limits.cancelled = [&] { return std::chrono::steady_clock::now() - begun > std::chrono::milliseconds(300); };
   std::string out;
-  EXPECT_EQ(RunLimitedChild(spin, out, patient), ChildEnd::Cancelled);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(RunLimitedChild(WaitsWithAHelperIn(dir.path().string()), out, limits), ChildEnd::Cancelled);
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(5));
   EXPECT_EQ(kvtest::processesLeftIn(dir.path()), std::vector<int>{});
 
-  // The parent: a process that starts the spinning child and is then killed.
+  int asked = 0;
+  limits.cancelled = [&] { return ++asked > 1000; };
+  EXPECT_EQ(RunLimitedChild([](std::string& o) { return o = "sheet 1", true; }, out, limits), ChildEnd::Done);
+  EXPECT_EQ(out, "sheet 1");
+  EXPECT_GE(asked, 1);
+}
+
+// A child whose parent is killed dies with it, so that none is left to run out its limit.
+TEST(LimitedChild, AChildDiesWithItsParent) {
+  kvtest::TempDir dir;
+  const std::string folder = dir.path().string();
+  // The parent: a process that starts a spinning child and is then killed.
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
   const pid_t parent = ::fork();
