@@ -227,7 +227,9 @@ bool sameCount(const CountResult& a, const CountResult& b) {
 }
 
 // The block of the counting's first pass, samples per channel (see RainflowWorkers.h): about
-// 4 MiB of doubles for all channels, within 4,096 to 65,536.
+// 4 MiB of doubles for all channels, within 4,096 to 65,536. On one worker the pass takes
+// blocks of at least 1 MiB of floats for its read ahead; Feed keeps this one, which suits it
+// better (its blocks of doubles stay in a processor's own cache).
 std::uint64_t roadBlock(int channels, std::uint64_t samples) {
   const std::uint64_t perChannel = (std::uint64_t{4} << 20) / sizeof(double) / std::max(channels, 1);
   return std::min<std::uint64_t>(std::clamp<std::uint64_t>(perChannel, 4096, 65536), samples);

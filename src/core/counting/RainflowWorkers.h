@@ -657,6 +657,11 @@ struct FloatBlockBuffers {
 constexpr std::size_t kRingBlocks = 8;
 constexpr std::size_t kReadAheadBlocks = 4;
 constexpr std::uint64_t kReadAheadLeast = std::uint64_t{1} << 20;
+// Samples per channel of a block of `channels` channels of floats that holds kReadAheadLeast
+// bytes: the least block on one worker where a reader may run ahead of it (see RunChannelRing).
+constexpr std::uint64_t ReadAheadBlock(std::size_t channels) {
+  return (kReadAheadLeast / sizeof(float) + channels - 1) / (channels > 0 ? channels : 1);
+}
 constexpr std::uint64_t kNoBlock = ~std::uint64_t{0};
 
 // Waits for `changed` by spinning, for at most about a fifth of a millisecond; false when it
@@ -1076,11 +1081,13 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
   // their own, into a few slots, while the worker works on the block before: the read (the
   // system's copy out of its file cache, a third to a half of the pass on one worker) then
   // costs the worker nothing where the process may run on a second processor. Only for blocks
-  // of all channels larger than a processor's second-level cache: the worker fetches those from
-  // the shared cache whoever read them, while a smaller block it reads itself stays in its own
-  // cache for the scan, and a reader beside it made such counts slower (one channel of 256 KiB
-  // blocks: 1-21 % slower; 16 channels of 2 MiB blocks: 12-48 % faster). The blocks, and the
-  // order the worker takes them in, are the same; the reader only fills free slots.
+  // of all channels larger than a processor's second-level cache (the counting makes its blocks
+  // so on one worker, see ReadAheadBlock): the worker fetches those from the shared cache
+  // whoever read them, while a smaller block it reads itself stays in its own cache for the
+  // scan, and a reader beside it made such counts slower (one channel in blocks of 256 KiB, on
+  // a loaded machine: 1-21 % slower, where blocks of 1 MiB and more mostly ran faster; see
+  // bench/README.md). The blocks, and the order the worker takes them in, are the same; the
+  // reader only fills free slots.
   const bool readAhead = workers == 1 && blocks > 1 && Buffers::Positional(file) &&
                          Buffers::Listed(N, used) * block * sizeof(typename Buffers::Value) >= kReadAheadLeast &&
                          kv::usableCpuCount() > 1;

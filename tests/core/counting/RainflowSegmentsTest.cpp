@@ -906,8 +906,8 @@ TEST(RainflowSegments, AReadFailingInTheFirstPassStopsTheRun) {
     }
     for (const std::uint64_t failFrom : {std::uint64_t{1}, std::uint64_t{4 * kBlock + 1}})
       for (unsigned workers : {1u, 2u, 4u}) {
-        // One worker reads positionally only where its blocks are read ahead (4 channels).
-        if (workers == 1 && (channels == 1 || kv::usableCpuCount() < 2)) continue;
+        // One worker reads positionally only where its blocks are read ahead.
+        if (workers == 1 && kv::usableCpuCount() < 2) continue;
         const std::string label = std::to_string(channels) + " channels, failing from " +
                                   std::to_string(failFrom) + ", workers " +
                                   std::to_string(workers);
@@ -944,45 +944,47 @@ void onOneProcessor(Fn&& fn) {
 
 // On one worker with a second processor free, blocks of all channels of a megabyte and more
 // are read ahead by a thread beside the worker; on one processor the worker reads them itself.
-// Four channels of walks (blocks of 65536 samples, a megabyte as floats), read as floats and as
-// doubles: the counts, damages and log must be the same both ways, each channel's samples must
-// reach the tap in order, and a run cancelled at its third poll of the progress must end as
-// cancelled both ways, leaving no reader behind.
+// One and four channels of walks (a megabyte of floats is 262,144 samples of one, 65,536 of
+// four), read as floats and as doubles: the counts, damages and log must be the same both ways,
+// each channel's samples must reach the tap in order, and a run cancelled at its third poll of
+// the progress must end as cancelled both ways, leaving no reader behind.
 TEST(RainflowSegments, OneWorkerWithItsBlocksReadAheadCountsAsReadingThemItself) {
   if (kv::usableCpuCount() < 2) GTEST_SKIP() << "one processor: no reader beside the worker";
   std::mt19937_64 rng(71);
   std::uniform_int_distribution<int> step(-4, 4);
-  constexpr std::size_t kBlock = 65536, L = 9 * kBlock + 11;
-  std::vector<Signal> ch(4, Signal(L));
-  for (std::size_t k = 0; k < ch.size(); ++k) {
-    double v = 0.0;
-    for (std::size_t i = 0; i < L; ++i)
-      ch[k][i] = v = std::clamp(v + step(rng) * (k % 2 ? 1.0 : 0.5), -400.0, 400.0);
-  }
-  for (bool floats : {false, true})
-    for (int cancelAt : {0, 3}) {
-      const std::string label =
-          std::string(floats ? "floats" : "doubles") + (cancelAt ? ", cancelled" : "");
-      RunOptions o;
-      o.floatReads = floats;
-      o.withLog = true;
-      o.cancelAtPoll = cancelAt;
-      std::vector<Signal> tappedAlone(ch.size()), tappedAhead(ch.size());
-      Result alone, ahead;
-      o.tappedByChannel = &tappedAlone;
-      onOneProcessor([&] { alone = run(ch, o); });
-      o.tappedByChannel = &tappedAhead;
-      ahead = run(ch, o);
-      EXPECT_EQ(alone.positionalReads, 0) << label;
-      EXPECT_GT(ahead.positionalReads, 0) << label;
-      expectSame(ahead, alone, label);
-      if (cancelAt) {
-        EXPECT_NE(ahead.code, 0) << label;
-        continue;
+  constexpr std::size_t L = 9 * 65536 + 11;
+  for (const std::size_t channels : {1u, 4u})
+    for (bool floats : {false, true})
+      for (int cancelAt : {0, 3}) {
+        std::vector<Signal> ch(channels, Signal(L));
+        for (std::size_t k = 0; k < ch.size(); ++k) {
+          double v = 0.0;
+          for (std::size_t i = 0; i < L; ++i)
+            ch[k][i] = v = std::clamp(v + step(rng) * (k % 2 ? 1.0 : 0.5), -400.0, 400.0);
+        }
+        const std::string label = std::to_string(channels) + " channels, " +
+                                  (floats ? "floats" : "doubles") + (cancelAt ? ", cancelled" : "");
+        RunOptions o;
+        o.floatReads = floats;
+        o.withLog = true;
+        o.cancelAtPoll = cancelAt;
+        std::vector<Signal> tappedAlone(ch.size()), tappedAhead(ch.size());
+        Result alone, ahead;
+        o.tappedByChannel = &tappedAlone;
+        onOneProcessor([&] { alone = run(ch, o); });
+        o.tappedByChannel = &tappedAhead;
+        ahead = run(ch, o);
+        EXPECT_EQ(alone.positionalReads, 0) << label;
+        EXPECT_GT(ahead.positionalReads, 0) << label;
+        expectSame(ahead, alone, label);
+        if (cancelAt) {
+          EXPECT_NE(ahead.code, 0) << label;
+          continue;
+        }
+        EXPECT_EQ(ahead.code, 0) << label;
+        for (std::size_t k = 0; k < ch.size(); ++k)
+          EXPECT_EQ(tappedAhead[k], ch[k]) << label << ", channel " << k + 1;
       }
-      EXPECT_EQ(ahead.code, 0) << label;
-      for (std::size_t k = 0; k < ch.size(); ++k) EXPECT_EQ(tappedAhead[k], ch[k]) << label << ", channel " << k + 1;
-    }
 }
 
 }  // namespace
