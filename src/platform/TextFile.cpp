@@ -78,8 +78,9 @@ bool TextFileWriter::flush() { return m_file && std::fflush(m_file) == 0; }
 bool TextFileWriter::close() {
   if (!m_file) return true;
   bool ok = !m_failed && std::fflush(m_file) == 0;
-  // A file that takes the place of another is on the disk before the rename.
-  if (ok && !m_temporary.empty() && ::fsync(::fileno(m_file)) != 0) ok = false;
+  // A file that takes the place of another is on the disk before the rename, unless its owner
+  // said it need not be.
+  if (ok && !m_temporary.empty() && m_syncBeforeRename && ::fsync(::fileno(m_file)) != 0) ok = false;
   if (std::fclose(m_file) != 0) ok = false;
   m_file = nullptr;
   if (!m_temporary.empty()) {
