@@ -1124,7 +1124,7 @@ StatusTable ReadStatusTable(const fs::path& file) {
 // Überwachung" makes the project from the procedure file (both response files taken, project
 // "Achsschenkel") and opens its settings; "Definition der Wöhlerlinie" in the project's menu sets
 // the S-N curve of the rig's loads; the settings take a reference file for each and "Flexdatei
-// erstellen" evaluates them; "Flextest Dauerlaufüberwachung" shows the monitor, "Define Trendfile"
+// erstellen" evaluates them; "Flextest Dauerlaufüberwachung" shows the monitor, "Trenddatei festlegen"
 // takes the rig's trend file from the file dialog, "Start Überwachung" watches, and "Start
 // Simulation" plays the rig. The monitor evaluates one pass after the other, and the damage of the
 // report grows with them.
@@ -1240,9 +1240,9 @@ TEST_P(ExampleRoadsIn, RigMonitoredFromTheProcedureFileThroughTheMenus) {
   ASSERT_TRUE(monitor->isVisible());
   EXPECT_EQ(monitor->FileGrid().GetItemText(1, 1), "STRECKE1.RSP");
   EXPECT_EQ(monitor->FileGrid().GetItemText(2, 1), "STRECKE2.RSP");
-  // The file dialog of "Define Trendfile", answered with the rig's trend file.
+  // The file dialog of "Trenddatei festlegen", answered with the rig's trend file.
   monitor->chooseTrendFile = [&] { return Q(rig / "Trend.DAT"); };
-  ASSERT_TRUE(Press(monitor, "Define Trendfile"));
+  ASSERT_TRUE(Press(monitor, english ? "Define Trendfile" : "Trenddatei festlegen"));
   QCoreApplication::processEvents();
   EXPECT_EQ(monitor->label(595)->text(), "Trend.DAT");
   ASSERT_TRUE(Press(monitor, english ? "Start monitoring" : "Start Überwachung"));
