@@ -390,6 +390,18 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>Memory:</translation>
     </message>
     <message>
+        <source>Aufruf: kolvar-cli damage CYCLES [--log LOGFILE]
+        kolvar-cli tcon TEXTFILE [-first N] [-format EXT] [-half N] [-head FILE] [-freq HZ]
+        kolvar-cli datkonv FILE [-format EXT] [-first N]
+        kolvar-cli --help
+</source>
+        <translation>usage: kolvar-cli damage CYCLES [--log LOGFILE]
+       kolvar-cli tcon TEXTFILE [-first N] [-format EXT] [-half N] [-head FILE] [-freq HZ]
+       kolvar-cli datkonv FILE [-format EXT] [-first N]
+       kolvar-cli --help
+</translation>
+    </message>
+    <message>
         <source>Aus</source>
         <translation>Off</translation>
     </message>
@@ -1512,6 +1524,143 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
     <message>
         <source>keiner</source>
         <translation>none</translation>
+    </message>
+    <message>
+        <source>kolvar-cli: die Berechnungen von KOLVAR-Lab ohne Bildschirm.
+
+Aufruf: kolvar-cli damage CYCLES [--log LOGFILE]
+        kolvar-cli tcon TEXTFILE [-first N] [-format EXT] [-half N] [-head FILE] [-freq HZ]
+        kolvar-cli datkonv FILE [-format EXT] [-first N]
+        kolvar-cli --help
+
+damage CYCLES
+    Bewertet geschlossene Schwingspiele mit einer Klasseneinteilung und einer Wöhlerlinie.
+    Für jedes Schwingspiel gibt es die beiden Umkehrpunkte, ihre Klassenindizes und die
+    Teilschädigung aus, dann die Zahl der Schwingspiele und die Schadenssumme nach der
+    gewählten Miner-Regel.
+
+    CYCLES ist eine Textdatei (UTF-8) mit einem Eintrag je Zeile; leere Zeilen und Zeilen,
+    die mit '#' beginnen, werden übergangen. Ein Schwingspiel ist eine Zeile mit zwei
+    Zahlen, seinen Umkehrpunkten:
+        -120 250
+    Die anderen Zeilen setzen die Klasseneinteilung und die Wöhlerlinie, ein Name und ein
+    Wert:
+        classes N        Anzahl der Klassen
+        upper U          obere Grenze der Klassen
+        lower L          untere Grenze der Klassen
+        elim S_D         Dauerfestigkeit (Amplitude)
+        lc N_D           Schwingspielzahl bei der Dauerfestigkeit
+        k K              Neigung der Wöhlerlinie über der Dauerfestigkeit
+        ks KS            Neigung unter der Dauerfestigkeit
+        meanstress 0|1|2 Mittelspannungskorrektur der Dauerfestigkeit: 0 keine,
+                         1 bei konstanter Mittelspannung, 2 bei konstantem
+                         Spannungsverhältnis R
+        tanaten T        Mittelspannungsempfindlichkeit im Zug
+        tanacomp T       Mittelspannungsempfindlichkeit im Druck
+        elimproc P       kleinste korrigierte Dauerfestigkeit, in Prozent von elim
+        modk 0|1         1: die Wöhlerlinie dreht mit einer korrigierten Dauerfestigkeit
+        miner elementar|original|modifiziert
+                         Miner-Regel der Schadenssumme (vorgegeben: elementar)
+    Eine Zeile, die keines von beiden ist, ist ein Fehler mit ihrer Zeilennummer, ebenso
+    eine Datei ohne Schwingspiele. Ein Wert außerhalb seines Bereichs nennt die Einstellung:
+    elim, lc, k und ks sind positiv, elimproc liegt zwischen 0 und 100, jeder Wert ist
+    endlich.
+
+tcon TEXTFILE
+    Wandelt eine Textdatei aus Zahlenspalten (getrennt durch Leerzeichen, Tabulatoren,
+    Kommas oder Strichpunkte, nach beliebig vielen Kopfzeilen) in einen Zeitverlauf neben
+    ihr:
+        -first N      1 (vorgegeben): jede Spalte ist ein Kanal; 0: die erste Spalte ist
+                      die Zeit und entfällt
+        -format EXT   .RSP (vorgegeben) oder .DRV: RPC III; .RMS: LURAN
+        -freq HZ      Abtastrate von 1e-06 bis 1e+09 (vorgegeben 1.0)
+        -head FILE    Kanalnamen, Einheiten, Bereiche und Rate aus diesem Zeitverlauf
+        -half N       1: die RPC-III-Datei gibt einen halben Frame an
+
+datkonv FILE
+    Wandelt eine RPC-III-Datei (.RSP, .DRV) oder LURAN-Datei (.RMS) in ein anderes Format
+    neben ihr, nach ihr benannt (run.rsp ergibt run_rsp.RMS):
+        -format EXT   .RSP: RPC III; .RMS: LURAN; .TXT (vorgegeben): Textexport
+        -first N      1: der Textexport beginnt jede Zeile mit der Zeit
+    Optionsnamen und Formate sind ganze Wörter, in beliebiger Schreibweise (Optionsnamen
+    mit oder ohne Strich); N ist 0 oder 1. Ein Wert, dessen ganzes Wort keine Zahl in
+    seinem Bereich ist, ist eine falsche Befehlszeile.
+
+Optionen
+    --log LOGFILE    das Auswerteprotokoll auch in LOGFILE schreiben (neu angelegt)
+    --help           diesen Text ausgeben
+
+Rückgabewert: 0 erledigt, 1 die Eingabe oder das Protokoll war nicht zu lesen oder zu
+schreiben, oder eine Konvertierung schlug fehl oder wurde abgelehnt (der Grund auf
+stderr), 2 eine falsche Befehlszeile (eine unbekannte Option oder ein unbekanntes
+Ausgabeformat, auf stderr genannt). Keine Konvertierung überschreibt ihre Eingabe.
+Meldungen stehen je in einer Zeile, in der Sprache des Programms: die LanguageId, die
+das Desktop-Programm gespeichert hat, sonst die Locale (Deutsch für de_* und C).
+</source>
+        <translation>kolvar-cli: KOLVAR-Lab's computations without a display.
+
+usage: kolvar-cli damage CYCLES [--log LOGFILE]
+       kolvar-cli tcon TEXTFILE [-first N] [-format EXT] [-half N] [-head FILE] [-freq HZ]
+       kolvar-cli datkonv FILE [-format EXT] [-first N]
+       kolvar-cli --help
+
+damage CYCLES
+    Evaluates closed load cycles with a class scheme and an S-N curve. For each cycle it
+    prints the two turning points, their class indices and the cycle's partial damage,
+    then the number of cycles and the damage sum by the chosen Miner rule.
+
+    CYCLES is a text file (UTF-8), one entry a line; empty lines and lines starting with
+    '#' are skipped. A cycle is a line of two numbers, its turning points:
+        -120 250
+    The other lines set the class scheme and the S-N curve, a name and a value:
+        classes N        number of classes
+        upper U          upper limit of the classes
+        lower L          lower limit of the classes
+        elim S_D         endurance limit (amplitude)
+        lc N_D           cycles at the endurance limit
+        k K              slope of the S-N curve above the endurance limit
+        ks KS            slope below the endurance limit
+        meanstress 0|1|2 mean-stress correction of the endurance limit: 0 none,
+                         1 at constant mean stress, 2 at constant stress ratio R
+        tanaten T        mean-stress sensitivity under tension
+        tanacomp T       mean-stress sensitivity under compression
+        elimproc P       lowest corrected endurance limit, percent of elim
+        modk 0|1         1: the S-N line turns with a corrected endurance limit
+        miner elementar|original|modifiziert
+                         Miner rule of the damage sum (default elementar)
+    A line that is neither is an error with its line number, and so is a file without
+    cycles. A value outside its setting's range names the setting: elim, lc, k and ks
+    are positive, elimproc lies from 0 to 100, every value is finite.
+
+tcon TEXTFILE
+    Converts a text file of number columns (separated by blanks, tabs, commas or
+    semicolons, after any number of header lines) into a time history beside it:
+        -first N      1 (default): every column is a channel; 0: the first column is
+                      time and is dropped
+        -format EXT   .RSP (default) or .DRV: RPC III; .RMS: LURAN
+        -freq HZ      sample rate from 1e-06 to 1e+09 (default 1.0)
+        -head FILE    take channel names, units, ranges and rate from this time history
+        -half N       1: the RPC III file declares one half frame
+
+datkonv FILE
+    Converts an RPC III (.RSP, .DRV) or LURAN (.RMS) file into another format beside it,
+    named after it (run.rsp gives run_rsp.RMS):
+        -format EXT   .RSP: RPC III; .RMS: LURAN; .TXT (default): text export
+        -first N      1: the text export starts each row with the time
+    Option names and formats are whole words, matched in any case (option names with or
+    without the dash); N is 0 or 1. A value whose whole word is no number in its range
+    is a wrong command line.
+
+options
+    --log LOGFILE    also write the analysis log to LOGFILE (created anew)
+    --help           print this text
+
+Exit status: 0 done, 1 the input or the log could not be read or written, or a
+conversion failed or was refused (the reason on stderr), 2 a wrong command line
+(an unknown option or output format, named on stderr). No conversion writes over
+its input. Messages are one line each, in the program's language: the LanguageId
+the desktop program stored, else the locale (German for de_* and C).
+</translation>
     </message>
     <message>
         <source>ksh</source>
