@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPointer>
+#include <QSignalBlocker>
 #include <QProcess>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -37,6 +39,7 @@
 #include <set>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/StringTable.h"
 #include "../../core/general/PythonCheck.h"
@@ -137,6 +140,9 @@ void ExpectNoBuildPathIn(const fs::path& folder) {
       EXPECT_EQ(kvtest::readBytes(e.path()).find(root), std::string::npos) << e.path();
 }
 
+// Where a user has the examples the build makes (README): the folder the help pictures name.
+const QString kHelpExampleFolder = QStringLiteral("/home/kolvar/build/default/example");
+
 class ExampleRoads : public ShellTest {
  protected:
   // The example folder as the build made it, copied into the test's folder.
@@ -230,9 +236,38 @@ class ExampleRoadsIn : public ExampleRoads, public ::testing::WithParamInterface
   }
   QString language() const { return GetParam() ? "en" : "de"; }
   // The English program shows none of the window's texts in German, on any page of its tabs (the
-  // page shown is shown again after); its picture is kept.
+  // page shown is shown again after); its picture is kept, and shows no path of the machine.
   void Shot(QWidget* w, const char* name) {
+    // A help picture shows the example where a user has it, not the test's folder on the machine
+    // it was taken on: the labels and fields that name a file of the example name it so while
+    // the picture is taken, and no other text of the window names the test's folder.
+    const QString folder = QString::fromStdString(dir.path().string());
+    std::vector<std::pair<QPointer<QLabel>, QString>> labels;
+    std::vector<std::pair<QPointer<QLineEdit>, QString>> fields;
+    // The fields first: a window may show a field's file again in a label as it changes.
+    for (QLineEdit* e : w->findChildren<QLineEdit*>())
+      if (e->text().contains(folder)) {
+        fields.emplace_back(e, e->text());
+        const QSignalBlocker quiet(e);
+        e->setText(QString(e->text()).replace(folder, kHelpExampleFolder));
+      }
+    for (QLabel* l : w->findChildren<QLabel*>())
+      if (l->text().contains(folder)) {
+        labels.emplace_back(l, l->text());
+        l->setText(QString(l->text()).replace(folder, kHelpExampleFolder));
+      }
+    const auto machinePath = [&](const QString& text, const char* kind) {
+      if (text.contains(folder)) ADD_FAILURE() << name << language().toStdString() << " " << kind << " shows the folder: " << text.toStdString() ;
+    };
+    EnglishTexts::EachFixedText(*w, machinePath);
     kvtest::SaveScreen(w, name + language());
+    for (auto& [l, text] : labels)
+      if (l) l->setText(text);
+    for (auto& [e, text] : fields)
+      if (e) {
+        const QSignalBlocker quiet(e);
+        e->setText(text);
+      }
     if (!GetParam()) return;
     static const EnglishTexts texts = EnglishTexts::Read();
     std::set<std::string> german = texts.GermanShown(*w);
@@ -676,7 +711,8 @@ TEST(ExampleHelpPages, BothIndexesReachEveryPageAndEveryLinkLeadsToAFile) {
 
 // Every menu path a help page of the program's language names in bold ("Projekt > Makro
 // ausführen") is in the menus of the windows the pages send the user to: the program's window
-// without documents, the project, a single file, its time plot and a chart document.
+// without documents, the project, a single file, its time plot and a chart document; and a
+// command a page describes is named by its menu path, never by its entry's name alone.
 TEST_P(ExampleHelp, EveryMenuPathTheHelpNamesIsInTheProgramsMenus) {
   const bool english = GetParam();
   const fs::path project = CopyExample("test-drive");
@@ -689,6 +725,7 @@ TEST_P(ExampleHelp, EveryMenuPathTheHelpNamesIsInTheProgramsMenus) {
     return t.trimmed().toStdString();
   };
   std::set<std::string> paths;
+  std::set<std::string> commands;  // the entries' own names
   const auto collect = [&] {
     QCoreApplication::processEvents();
     std::function<void(QMenu*, const std::string&)> walk = [&](QMenu* m, const std::string& prefix) {
@@ -698,6 +735,7 @@ TEST_P(ExampleHelp, EveryMenuPathTheHelpNamesIsInTheProgramsMenus) {
         const std::string path = prefix + " > " + plain(a->text());
         paths.insert(path);
         if (a->menu()) walk(a->menu(), path);
+        else commands.insert(plain(a->text()));
       }
     };
     for (QAction* m : frame().menuBar()->actions())
@@ -734,6 +772,14 @@ TEST_P(ExampleHelp, EveryMenuPathTheHelpNamesIsInTheProgramsMenus) {
       if (path.find(">>") != std::string::npos) continue;  // a button ("Hinzufügen >>")
       ++named;
       EXPECT_TRUE(paths.count(kv::trim(path))) << page.filename() << ": " << path << " is no menu path of the program";
+    }
+    // A command the page describes by the name of its entry alone: the reader is told where it is.
+    const std::regex anyBold("<b>([^<]*)</b>");
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), anyBold); m != std::sregex_iterator(); ++m) {
+      std::string name = std::regex_replace((*m)[1].str(), std::regex("&amp;"), "&");
+      name = kv::trim(name);
+      if (name.find("&gt;") != std::string::npos || !commands.count(name)) continue;
+      ADD_FAILURE() << page.filename() << " describes the command \"" << name << "\" without its menu path";
     }
   }
   EXPECT_GT(named, 10);
