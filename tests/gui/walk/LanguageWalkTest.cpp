@@ -243,6 +243,7 @@ class LanguageWalk : public ShellTest, public ::testing::WithParamInterface<bool
       if (i > 0 && !queue[i]) continue;
       const std::string where = queue[i] ? queue[i]->document()->title().toStdString() : std::string("no document");
       if (queue[i] && queue[i]->width() < 200) queue[i]->frame()->resize(900, 650);
+      PressCtrlO(queue[i], where);
       WalkMenus(queue[i], where);
       if (queue[i]) WalkContextMenu(queue[i], where);
     }
@@ -275,7 +276,20 @@ class LanguageWalk : public ShellTest, public ::testing::WithParamInterface<bool
       if (expected.empty()) ADD_FAILURE() << cls << " from " << where << ": no help page is named for this window";
       else EXPECT_EQ(page, expected) << cls << " from " << where;
     }
+    for (const auto& [kind, opened] : openDialogs) EXPECT_TRUE(opened) << "Ctrl+O in the window of " << kind;
     EXPECT_GT(walk->windowsRead(), 20);
+  }
+  // Ctrl+O with the window of a kind of document active (none: the window without documents):
+  // whether the Open dialog came, by the kind's name.
+  void PressCtrlO(QPointer<kvgui::View> view, const std::string& where) {
+    if (view) frame().mdiArea()->setActiveSubWindow(view->frame());
+    QApplication::setActiveWindow(&frame());
+    QCoreApplication::processEvents();
+    const int before = walk->fileDialogsShown();
+    walk->acceptFiles = false;
+    walk->Run(where + " Ctrl+O", [&] { QTest::keyClick(&frame(), Qt::Key_O, Qt::ControlModifier); });
+    walk->acceptFiles = true;
+    openDialogs[where] = walk->fileDialogsShown() > before;
   }
   // F1 in a program's window: the page the help viewer opens, by the window's class (the first
   // place each was seen from with it). Qt's own windows and the progress windows have none.
@@ -319,6 +333,7 @@ class LanguageWalk : public ShellTest, public ::testing::WithParamInterface<bool
   std::unique_ptr<Walk> walk;
   std::set<int> frameCommands;  // the commands of the window without documents
   std::map<std::string, std::pair<std::string, std::string>> helpPages;  // class: page, where
+  std::map<std::string, bool> openDialogs;  // kind of window: Ctrl+O opened the Open dialog
 };
 
 TEST_P(LanguageWalk, FrameCommands) {

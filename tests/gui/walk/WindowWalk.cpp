@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QSysInfo>
 #include <QTimer>
 
@@ -175,6 +176,18 @@ void Walk::Read(QWidget& window, const std::string& where) {
     // Qt's own through and through, its title too.
   } else {
     EachShownTextOnEveryPage(window, judge);
+    // A longer translation must not be cut off: every button of the window shows its text whole.
+    for (QPushButton* b : window.findChildren<QPushButton*>()) {
+      if (b->window() != window.window() || !b->isVisibleTo(&window) || b->text().isEmpty()) continue;
+      // The text's own width and the frame the style draws around it.
+      int needed = 0;
+      for (const QString& line : QString(b->text()).remove('&').split('\n'))
+        needed = std::max(needed, b->fontMetrics().horizontalAdvance(line.trimmed()));
+      needed += 2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+      if (b->width() < needed)
+        m_faults.insert(where + ": " + cls + " button \"" + b->text().toStdString() + "\" is cut off (" +
+                        std::to_string(b->width()) + " of " + std::to_string(needed) + " pixels; hint " + std::to_string(b->sizeHint().width()) + ", window " + std::to_string(window.width()) + ")");
+    }
   }
   if (onWindow) onWindow(window, where);
 }
@@ -186,7 +199,8 @@ void Walk::ReadProgress(QWidget& window) {
 }
 
 void Walk::AnswerFileDialog(QFileDialog& d) {
-  if (++m_fileDialogs > 6 || m_files.empty()) {
+  ++m_fileDialogsShown;
+  if (!acceptFiles || ++m_fileDialogs > 6 || m_files.empty()) {
     d.reject();
     return;
   }

@@ -69,6 +69,8 @@ class Walk {
   // Given, a popup menu that shows is handed to it (to choose an entry) instead of being read
   // and closed.
   std::function<void(QMenu&)> popupChoice;
+  // False: a file dialog is read and cancelled, not given a file.
+  bool acceptFiles = true;
   // Dialogs that are filled and accepted the first time they show, by class, so that the
   // command goes on to what it makes (a plot); afterwards they are cancelled like the rest.
   std::map<std::string, std::function<void(QDialog&)>> fillOnce;
@@ -77,6 +79,7 @@ class Walk {
   // The class of every window read, with the first place it was reached from.
   const std::map<std::string, std::string>& reached() const { return m_reached; }
   int windowsRead() const { return m_read; }
+  int fileDialogsShown() const { return m_fileDialogsShown; }
 
  private:
   void Answer();
@@ -94,6 +97,7 @@ class Walk {
   std::set<std::string> m_faults;
   std::map<std::string, std::string> m_reached;
   int m_read = 0;
+  int m_fileDialogsShown = 0;
   std::string m_where;
   int m_fileDialogs = 0;
   int m_depth = 0;  // buttons pressed below the menu's window
