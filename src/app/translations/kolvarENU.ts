@@ -1186,6 +1186,10 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Resampling</translation>
     </message>
     <message>
+        <source>SIGMD</source>
+        <translation>SIGMD</translation>
+    </message>
+    <message>
         <source>Schad. Dateien (*.FAT)</source>
         <translation>Damage Files (*.FAT)</translation>
     </message>
@@ -1404,6 +1408,10 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
     <message>
         <source>Vorwärts</source>
         <translation>Forward</translation>
+    </message>
+    <message>
+        <source>WEND1</source>
+        <translation>WEND1</translation>
     </message>
     <message>
         <source>Wdh.</source>

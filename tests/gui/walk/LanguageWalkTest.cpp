@@ -31,7 +31,10 @@
 #include "../shell/ShellFixture.h"
 #include "WindowWalk.h"
 #include "gui/framework/ChildFrame.h"
+#include "gui/counting/MultiDia.h"
+#include "gui/material/Werkstoffdatenbank.h"
 #include "gui/shell/DataDocView.h"
+#include "gui/tools/ParameterDialogs.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/tools/HelpViewer.h"
 #include "gui/shell/UiLanguage.h"
@@ -60,7 +63,7 @@ const std::map<std::string, std::vector<std::string>> kHelpPages = {
     {"frequency", {"CMatDialog", "COrdercut", "COrdget", "CPower", "CWATER"}},
     {"iteration", {"CFrfWindow", "CVI_Dialog"}},
     {"macros", {"CMacroEdit", "CMacroPlay"}},
-    {"material", {"CAddDatensatz", "CWerkstoffdatenbank"}},
+    {"material", {"CAddDatensatz", "CWerkstoffdatenbank", "CDialogWerkstoffklasse", "CDialogTypCode", "CDialogBeanspruchungsart"}},
     {"mixing", {"CAbmischDialog", "CFileCompareBewertungSetting"}},
     {"plots", {"CClassEdit", "C1DimView", "C3DAnimationSetupDlg", "C3DimView", "CMatrixView", "CMatrix_nach",
                "CWaterScale", "CWaterView"}},
@@ -72,7 +75,7 @@ const std::map<std::string, std::vector<std::string>> kHelpPages = {
                  "CProjektView", "CSingleView", "CTextView", "CWatchIter", "CReport", "CSubStatistik"}},
     {"rig", {"CFlexNewDialog", "CFlextest"}},
     {"timeplot", {"CBeilage", "CCloseFileDlg", "CAutoplot", "CPlotDialog", "CReportTop", "CStoer", "CTPScaleN",
-                  "CTPlotView", "CVideoDlg", "CWordAusgabeDia", "CWordKalib", "CZoomView"}},
+                  "CTPlotView", "CVideoDlg", "CWordAusgabeDia", "CWordKalib", "CZoomView", "CApproxDia"}},
 };
 // The windows several kinds of documents share (a colour, a scale, a channel choice): F1 opens
 // the page of the document window they were opened over, a subsystem's page all the same.
@@ -259,7 +262,7 @@ class LanguageWalk : public ShellTest, public ::testing::WithParamInterface<bool
   }
   // The walk's verdict: every text in the program's language, every window's F1 on its page. The
   // windows reached are listed on the test's output.
-  void Finish() {
+  void Finish(int leastWindows = 20) {
     for (const auto& [cls, where] : walk->reached()) std::cout << "reached " << cls << " from " << where << "\n";
     for (const std::string& f : walk->faults()) ADD_FAILURE() << f;
     const std::string language = english() ? "en/" : "de/";
@@ -277,7 +280,7 @@ class LanguageWalk : public ShellTest, public ::testing::WithParamInterface<bool
       else EXPECT_EQ(page, expected) << cls << " from " << where;
     }
     for (const auto& [kind, opened] : openDialogs) EXPECT_TRUE(opened) << "Ctrl+O in the window of " << kind;
-    EXPECT_GT(walk->windowsRead(), 20);
+    EXPECT_GE(walk->windowsRead(), leastWindows);
   }
   // Ctrl+O with the window of a kind of document active (none: the window without documents):
   // whether the Open dialog came, by the kind's name.
@@ -342,6 +345,8 @@ TEST_P(LanguageWalk, FrameCommands) {
 }
 
 TEST_P(LanguageWalk, ProjectCommands) {
+  // The multiaxial counting runs once over its preset channels, under its progress window.
+  walk->fillOnce["CMultiDia"] = [](QDialog& d) { static_cast<CMultiDia&>(d).okButton()->click(); };
   Crawl(Open(dir / "test-drive" / "FAHRT.PRJ"), false);
   Finish();
 }
@@ -379,6 +384,39 @@ TEST_P(LanguageWalk, OtherDocuments) {
   fs::remove(dir / "incomplete" / "FAHRT3.RMS");
   if (kvgui::Document* doc = Open(dir / "incomplete" / "FAHRT.PRJ")) walk->Read(*doc->views().front(), "incomplete FAHRT.PRJ");
   Finish();
+}
+
+// The windows behind a choice the menus' windows leave to the person: the pickers behind the
+// buttons of each page of each data set of the material database, and the approximation's terms
+// of a time plot's curve.
+TEST_P(LanguageWalk, WindowsBehindAChoice) {
+  CWerkstoffdatenbank materials;
+  materials.SetDatabasePath((dir / "materials").string());
+  materials.show();
+  QCoreApplication::processEvents();
+  auto* sets = qobject_cast<QListWidget*>(materials.Control(1082));
+  ASSERT_NE(sets, nullptr);
+  ASSERT_GE(sets->count(), 3);
+  for (int row = 0; row < sets->count(); ++row) {
+    sets->setCurrentRow(row);
+    QCoreApplication::processEvents();
+    const std::string set = "material set " + sets->item(row)->text().toStdString();
+    walk->Read(materials, set);
+    for (int page = 0; page < materials.Tabs()->count(); ++page) {
+      materials.Tabs()->setCurrentIndex(page);
+      QCoreApplication::processEvents();
+      for (QPushButton* b : materials.Tabs()->widget(page)->findChildren<QPushButton*>())
+        if (b->isVisible() && b->isEnabled() && b->text() == "...")
+          walk->Run(set + " page " + std::to_string(page + 1) + " [...]", [&] { b->click(); });
+    }
+  }
+  materials.FreeMaterialData();
+  materials.close();
+  walk->Run("time plot's curve > approximation", [] {
+    CApproxDia terms;
+    terms.doModal();
+  });
+  Finish(10);
 }
 
 std::string LanguageName(const ::testing::TestParamInfo<bool>& i) { return i.param ? "English" : "German"; }
