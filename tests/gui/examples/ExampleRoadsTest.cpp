@@ -20,7 +20,6 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPointer>
-#include <QSignalBlocker>
 #include <QProcess>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -47,6 +46,7 @@
 #include "../grid/DialogTestSupport.h"
 #include "../shell/EnglishTexts.h"
 #include "../shell/ShellFixture.h"
+#include "../shell/SummaryScreens.h"
 #include "../shell/TestScreens.h"
 #include "core/charts/Graph.h"
 #include "core/dataio/InputFactory.h"
@@ -239,35 +239,16 @@ class ExampleRoadsIn : public ExampleRoads, public ::testing::WithParamInterface
   // page shown is shown again after); its picture is kept, and shows no path of the machine.
   void Shot(QWidget* w, const char* name) {
     // A help picture shows the example where a user has it, not the test's folder on the machine
-    // it was taken on: the labels and fields that name a file of the example name it so while
-    // the picture is taken, and no other text of the window names the test's folder.
+    // it was taken on, and no other text of the window names the test's folder.
     const QString folder = QString::fromStdString(dir.path().string());
-    std::vector<std::pair<QPointer<QLabel>, QString>> labels;
-    std::vector<std::pair<QPointer<QLineEdit>, QString>> fields;
-    // The fields first: a window may show a field's file again in a label as it changes.
-    for (QLineEdit* e : w->findChildren<QLineEdit*>())
-      if (e->text().contains(folder)) {
-        fields.emplace_back(e, e->text());
-        const QSignalBlocker quiet(e);
-        e->setText(QString(e->text()).replace(folder, kHelpExampleFolder));
-      }
-    for (QLabel* l : w->findChildren<QLabel*>())
-      if (l->text().contains(folder)) {
-        labels.emplace_back(l, l->text());
-        l->setText(QString(l->text()).replace(folder, kHelpExampleFolder));
-      }
-    const auto machinePath = [&](const QString& text, const char* kind) {
-      if (text.contains(folder)) ADD_FAILURE() << name << language().toStdString() << " " << kind << " shows the folder: " << text.toStdString() ;
-    };
-    EnglishTexts::EachFixedText(*w, machinePath);
-    kvtest::SaveScreen(w, name + language());
-    for (auto& [l, text] : labels)
-      if (l) l->setText(text);
-    for (auto& [e, text] : fields)
-      if (e) {
-        const QSignalBlocker quiet(e);
-        e->setText(text);
-      }
+    kvtest::SaveScreenShowingFolder(w, name + language(), folder, kHelpExampleFolder, [&](QWidget& shown) {
+      std::function<void()> undo = kvtest::SummariesShowingFolder(shown, folder, kHelpExampleFolder);
+      EnglishTexts::EachFixedText(shown, [&](const QString& text, const char* kind) {
+        if (text.contains(folder))
+          ADD_FAILURE() << name << language().toStdString() << " " << kind << " shows the folder: " << text.toStdString();
+      });
+      return undo;
+    });
     if (!GetParam()) return;
     static const EnglishTexts texts = EnglishTexts::Read();
     std::set<std::string> german = texts.GermanShown(*w);

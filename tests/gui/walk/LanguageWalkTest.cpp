@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
@@ -29,6 +30,8 @@
 #include <typeinfo>
 
 #include "../shell/ShellFixture.h"
+#include "../shell/SummaryScreens.h"
+#include "../shell/TestScreens.h"
 #include "WindowWalk.h"
 #include "gui/framework/ChildFrame.h"
 #include "gui/counting/MultiDia.h"
@@ -105,7 +108,10 @@ class LanguageWalk : public ShellTest, public ::testing::WithParamInterface<bool
     const std::vector<fs::path> files{dir / "test-drive", dir / "charts", dir / "strain-gauges",
                                       dir / "iteration", dir / "rig", dir / "materials"};
     walk = std::make_unique<Walk>(english(), Rules(), files, kvwalk::DataTexts(files));
-    walk->onWindow = [this](QWidget& w, const std::string& where) { PressF1(w, where); };
+    walk->onWindow = [this](QWidget& w, const std::string& where) {
+      KeepPicture(w, where);
+      PressF1(w, where);
+    };
     // The texts that stand in either language, each in its one window and with its reason:
     // the language menu names each language in its own, so that a person finds theirs;
     walk->Allow("CMainFrame", "Deutsch");
@@ -282,6 +288,19 @@ class LanguageWalk : public ShellTest, public ::testing::WithParamInterface<bool
     for (const auto& [kind, opened] : openDialogs) EXPECT_TRUE(opened) << "Ctrl+O in the window of " << kind;
     EXPECT_GE(walk->windowsRead(), leastWindows);
   }
+  // A picture of each window the first time it is read, as the help would show it (the examples
+  // where a user has them): test-screens/walk-<language>-<class>.png.
+  void KeepPicture(QWidget& w, const std::string& where) {
+    QString cls = QString::fromStdString(ClassName(w));
+    // The project with a missing file has a picture of its own.
+    if (where.rfind("incomplete", 0) == 0) cls += "-incomplete";
+    if (!pictures.insert(cls).second || cls.startsWith("QFileDialog")) return;
+    cls.replace(QRegularExpression("[^A-Za-z0-9_-]+"), "_");
+    const QString folder = QString::fromStdString(dir.path().string());
+    const QString shown = QStringLiteral("/home/kolvar/build/default/example");
+    kvtest::SaveScreenShowingFolder(&w, QString("walk-%1-%2").arg(english() ? "en" : "de", cls), folder, shown,
+                                    [&](QWidget& window) { return kvtest::SummariesShowingFolder(window, folder, shown); });
+  }
   // Ctrl+O with the window of a kind of document active (none: the window without documents):
   // whether the Open dialog came, by the kind's name.
   void PressCtrlO(QPointer<kvgui::View> view, const std::string& where) {
@@ -337,6 +356,7 @@ class LanguageWalk : public ShellTest, public ::testing::WithParamInterface<bool
   std::set<int> frameCommands;  // the commands of the window without documents
   std::map<std::string, std::pair<std::string, std::string>> helpPages;  // class: page, where
   std::map<std::string, bool> openDialogs;  // kind of window: Ctrl+O opened the Open dialog
+  std::set<QString> pictures;  // the classes of the windows pictured
 };
 
 TEST_P(LanguageWalk, FrameCommands) {
