@@ -1,48 +1,50 @@
 // The walk through every window the menus reach, in German and in English: the program started
 // on copies of the examples the build makes, every enabled command of the menus of the window
-// without documents and of each kind of document run as a click runs it, and every window it
-// opens read and closed. None may show a text of the other language.
+// without documents and of each kind of document run as a click runs it, each entry of each
+// document window's context menu chosen, and every window it opens read and closed. None may
+// show a text of the other language nor cut a caption off; F1 in each opens its subsystem's help
+// page, Ctrl+O in each kind of window the Open dialog.
 #include <gtest/gtest.h>
 
 #include <cxxabi.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QKeyEvent>
-#include <QRegularExpression>
-#include <QContextMenuEvent>
-#include <QMenu>
-#include <QTest>
 #include <QImage>
+#include <QKeyEvent>
 #include <QListWidget>
-#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
 
-#include <filesystem>
-#include <cstdlib>
-#include <iostream>
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
 #include <map>
-#include <vector>
 #include <typeinfo>
+#include <vector>
 
 #include "../shell/ShellFixture.h"
 #include "../shell/SummaryScreens.h"
 #include "../shell/TestScreens.h"
 #include "WindowWalk.h"
-#include "gui/framework/ChildFrame.h"
 #include "gui/counting/MultiDia.h"
+#include "gui/framework/ChildFrame.h"
+#include "gui/framework/Document.h"
 #include "gui/material/Werkstoffdatenbank.h"
 #include "gui/shell/DataDocView.h"
-#include "gui/tools/ParameterDialogs.h"
 #include "gui/shell/MainFrame.h"
-#include "gui/tools/HelpViewer.h"
 #include "gui/shell/UiLanguage.h"
 #include "gui/timeplot/PlotDialog.h"
-#include "gui/framework/Document.h"
+#include "gui/tools/HelpViewer.h"
+#include "gui/tools/ParameterDialogs.h"
 
 namespace {
 
