@@ -7,6 +7,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Codepage.h"
+#include "platform/RunLeftovers.h"
 
 namespace kv {
 
@@ -25,7 +26,7 @@ bool TextFileWriter::open(const std::filesystem::path& file, Mode mode, TextEnco
   // nor is a folder of that name.
   struct stat old {};
   if (::stat(file.c_str(), &old) == 0 && (S_ISDIR(old.st_mode) || ::access(file.c_str(), W_OK) != 0)) return false;
-  std::string pattern = (file.parent_path() / ("." + file.filename().string() + ".kvtmp-XXXXXX")).string();
+  std::string pattern = ownedTemporaryPattern(file);
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) return false;
   // The replaced file's permissions, or those a new file gets.

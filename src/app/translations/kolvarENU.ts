@@ -14129,6 +14129,18 @@ SORRY!!
         <translation>Reading the workbook %s</translation>
     </message>
     <message>
+        <source>Ein früherer Lauf in %s wurde abgebrochen, bevor er fertig war. Seine Zwischendateien wurden entfernt:
+%s</source>
+        <comment>65790</comment>
+        <translation>An earlier run in %s was cut short before it finished. Its temporary files were removed:
+%s</translation>
+    </message>
+    <message>
+        <source>%s: die Aufzeichnung hat %llu Werte, gespeichert waren %llu; gelesen werden %llu bis %llu</source>
+        <comment>65791</comment>
+        <translation>%s: the recording has %llu samples, %llu were stored; read are %llu to %llu</translation>
+    </message>
+    <message>
         <source>Konvertiere Textdateien</source>
         <comment>64000</comment>
         <translation>Convert Textfiles</translation>
