@@ -1,11 +1,13 @@
 #include "office/LimitedChild.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -53,6 +55,7 @@ ChildEnd RunLimitedChild(const std::function<bool(std::string& out)>& body, std:
   out.clear();
   int fds[2];
   if (::pipe(fds) != 0) return ChildEnd::NotStarted;
+  const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) {
     ::close(fds[0]);
@@ -60,6 +63,10 @@ ChildEnd RunLimitedChild(const std::function<bool(std::string& out)>& body, std:
     return ChildEnd::NotStarted;
   }
   if (pid == 0) {
+    // Killed when the thread that forked it ends, its process killed included; a parent that
+    // died before this line leaves the child to init, which the check after it catches.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(4);
     // A group of its own (set on both sides, whichever runs first), so that stopping it ends
     // whatever the library started too.
     ::setpgid(0, 0);
@@ -82,16 +89,24 @@ ChildEnd RunLimitedChild(const std::function<bool(std::string& out)>& body, std:
   ::setpgid(pid, pid);
   ::close(fds[1]);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.seconds);
-  bool stopped = false;
+  bool stopped = false, cancelled = false;
+  // A parent that can be cancelled looks up at least this often.
+  constexpr long long kLookMs = 100;
   for (char buf[65536];;) {
+    if (limits.cancelled && limits.cancelled()) {
+      cancelled = stopped = true;
+      break;
+    }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       stopped = true;
       break;
     }
+    const long long wait = limits.cancelled ? std::min<long long>(left.count(), kLookMs) : left.count();
     pollfd p{fds[0], POLLIN, 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+    const int ready = ::poll(&p, 1, static_cast<int>(wait));
     if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0 && wait < left.count()) continue;
     if (ready <= 0) {
       stopped = ready == 0;
       break;
@@ -112,6 +127,10 @@ ChildEnd RunLimitedChild(const std::function<bool(std::string& out)>& body, std:
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   const bool killedForTime = WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU;
+  if (cancelled) {
+    out.clear();
+    return ChildEnd::Cancelled;
+  }
   if (stopped || killedForTime) {
     out.clear();
     return ChildEnd::TooLong;

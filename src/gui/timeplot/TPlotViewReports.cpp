@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 
+#include <algorithm>
 #include <filesystem>
 #include <tuple>
 
@@ -156,15 +157,25 @@ void CTPlotView::RunAutoPlot() {
     CTPlotView* view;
     ~Abandon() { view->AbandonSeriesReport(); }
   } abandon{this};
-  // What the plot shows before the series comes back after it: its range (zoom), titles.
-  const std::string shownFile = doc.m_fileNames.front();
+  // What the plot shows before the series comes back after it: its recordings, range (zoom),
+  // titles.
+  const std::vector<std::string> shownFiles = doc.m_fileNames;
+  const int shownEntry = doc.m_indexInGroup;
   const double shownFrom = doc.m_startTime, shownTo = doc.m_endTime;
   const std::string shownHeader = doc.m_header3;
   const std::string shownSubtitle = doc.m_texts.size() > 3 && doc.m_texts[3] ? doc.m_texts[3]->m_text : std::string();
   const QString shownTitle = document() ? document()->title() : QString();
-  // Also a series that ends early (its report could not be started) gives the plot back.
+  // Also a series that ends early (a report could not be started) gives the plot back, when it
+  // stopped on another recording of the project as well.
   auto restoreShown = [&] {
-    if (doc.m_fileNames.empty() || doc.m_fileNames.front() != shownFile) return;
+    if (doc.m_fileNames.size() != shownFiles.size()) return;  // files were opened or closed meanwhile
+    if (doc.m_fileNames != shownFiles) {
+      if (document()) document()->deleteContents();
+      doc.CloseAllFiles();
+      doc.m_fileNames = shownFiles;
+      doc.m_indexInGroup = shownEntry;
+      m_nProjectEntry = std::max(0, shownEntry - 1);
+    }
     doc.m_header3 = shownHeader;
     if (doc.m_texts.size() > 3 && doc.m_texts[3]) doc.m_texts[3]->m_text = shownSubtitle;
     if (Document* d = document()) d->setTitle(shownTitle);
@@ -173,12 +184,10 @@ void CTPlotView::RunAutoPlot() {
     redrawAll();
   };
   if (oneReport && !openCopy(1, s.rows * passes)) return;
-  // A series that ends early steps back to the recording it began on, so the plot shows what
-  // it showed and the next series starts where this one did.
-  int stepped = 0;
+  // A series that ends early shows the recording it began on again, so the next series starts
+  // where this one did.
   auto endEarly = [&] {
     AbandonSeriesReport();
-    for (; stepped > 0; --stepped) OnPreviousFile();
     restoreShown();
   };
   // A failure on the way (a read error, told at the command's edge) ends the series as an
@@ -204,10 +213,7 @@ void CTPlotView::RunAutoPlot() {
           }
           break;
         }
-        case AutoPlotStep::NextFile:
-          ++stepped;  // the step names the next recording before it reads it
-          OnNextFile();
-          break;
+        case AutoPlotStep::NextFile: OnNextFile(); break;
         // A report copy per pass (or row): the template copied over an older copy, repeated
         // for the pages it takes; the picture output fills it page by page.
         case AutoPlotStep::OpenReport:
@@ -239,6 +245,10 @@ bool CTPlotView::WriteWordReport(const std::string& templatePath, const std::str
   doc.m_wordTemplate = templatePath;
   doc.m_wordOutput = 1;
   doc.m_wordKey = "#+plot+#";
+  // The template first: a conversion of an old one that fails or is cancelled (told there) ends
+  // the sheet before its picture is made, so that nothing is left of it.
+  auto report = std::make_unique<CMyWord>();
+  if (!report->StartWord(templatePath, 0, "")) return false;
   const int silent = doc.m_unattendedOutput;
   doc.m_unattendedOutput = 1;
   doc.m_pictureFile = CFilename();
@@ -246,8 +256,6 @@ bool CTPlotView::WriteWordReport(const std::string& templatePath, const std::str
   doc.m_unattendedOutput = silent;
   // A picture that could not be written has been reported; no sheet without it.
   if (!pictured) return false;
-  auto report = std::make_unique<CMyWord>();
-  if (!report->StartWord(templatePath, 0, "")) return false;
   // Names, units and hardware texts of the curves' channels, all read from the first curve's file.
   const int fileNumber = doc.GetCurveFileNumber(0);
   CInputfile* file = doc.GetCurveFile(0);
