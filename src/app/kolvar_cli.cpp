@@ -233,7 +233,9 @@ int runDamage(const std::string& cyclesPath, const std::string& logPath) {
                           .c_str());
   log.WriteText(kv::format("Damage sum (Miner %s): %E\n", MinerRuleName(in.miner), sum));
   log.WriteAnalysisTime(0);
-  log.CloseLog("Schädigung");
+  // A log that did not reach the disk whole (a full disk) is a failure, named: the file of that
+  // name still holds whatever it held before.
+  if (!log.CloseLog("Schädigung")) return fail(text(39919, logPath));
   return 0;
 }
 

@@ -20,6 +20,7 @@
 #include "core/filetools/CommandLine.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/framework/QtUserReport.h"
+#include "gui/framework/RunEdge.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/UiLanguage.h"
 #include "platform/UserReport.h"
@@ -85,7 +86,8 @@ int main(int argc, char** argv) {
     return rc;
   }
 
-  QApplication qtApp(argc, argv);
+  // What no run caught is told and logged by the event loop's dispatch, and the program goes on.
+  kvgui::GuardedApplication qtApp(argc, argv);
   keepNumbersInTheCLocale();
   QApplication::setApplicationName("KOLVAR-Lab");
   QApplication::setOrganizationName("ZDL");

@@ -18,6 +18,7 @@
 #include "platform/Codepage.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
+#include "platform/FileFaults.h"
 
 namespace kv::office {
 
@@ -404,12 +405,14 @@ bool Workbook::save(const std::filesystem::path& file, std::string* error) const
     }
   }
   lxw_error rc = workbook_close(wb);
+  // The library writes the whole file in its close: one write of the file layer.
+  if (rc == LXW_NO_ERROR && kv::failsByInjection(kv::FileOp::Write)) rc = LXW_ERROR_CREATING_XLSX_FILE;
   std::error_code ec;
   if (rc != LXW_NO_ERROR) {
     std::filesystem::remove(tmp, ec);
     return fail(lxw_strerror(rc));
   }
-  std::filesystem::rename(tmp, file, ec);
+  kv::renameFile(tmp, file, ec);
   if (ec) {
     std::filesystem::remove(tmp, ec);
     return fail("cannot replace " + file.string());

@@ -13,6 +13,7 @@
 #include "office/XlsxwriterUtil.h"
 #include "platform/CLocale.h"
 #include "platform/Parallel.h"
+#include "platform/FileFaults.h"
 
 namespace kv::office {
 
@@ -156,7 +157,8 @@ bool WorkbookStream::writeNumberRows(std::size_t firstRow, std::size_t rows,
       print(m_pieces[i], from, std::min(rows - 1, from + kPieceRows));
     });
     for (std::size_t i = 0; i < n; ++i)
-      if (std::fwrite(m_pieces[i].data(), 1, m_pieces[i].size(), m_sheet->file) != m_pieces[i].size())
+      if (kv::failsByInjection(kv::FileOp::Write) ||
+          std::fwrite(m_pieces[i].data(), 1, m_pieces[i].size(), m_sheet->file) != m_pieces[i].size())
         return fail("cannot write row " + std::to_string(firstRow + 2 + (b + i) * kPieceRows));
   }
   const auto last = static_cast<lxw_row_t>(firstRow + rows - 1);
@@ -171,7 +173,9 @@ bool WorkbookStream::writeNumberRows(std::size_t firstRow, std::size_t rows,
 bool WorkbookStream::close() {
   kv::ScopedCLocale cNumbers;  // libxlsxwriter writes its numbers with printf
   if (!m_book) return fail("no workbook open");
-  const lxw_error rc = workbook_close(m_book);
+  lxw_error rc = workbook_close(m_book);
+  // The library writes the whole file in its close: one write of the file layer.
+  if (rc == LXW_NO_ERROR && kv::failsByInjection(kv::FileOp::Write)) rc = LXW_ERROR_CREATING_XLSX_FILE;
   m_book = nullptr;
   m_sheet = nullptr;
   std::error_code ec;
@@ -179,7 +183,7 @@ bool WorkbookStream::close() {
     std::filesystem::remove(m_temporary, ec);
     return fail(lxw_strerror(rc));
   }
-  std::filesystem::rename(m_temporary, m_target, ec);
+  kv::renameFile(m_temporary, m_target, ec);
   if (ec) {
     std::filesystem::remove(m_temporary, ec);
     return fail("cannot replace " + m_target.string());

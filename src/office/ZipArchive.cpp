@@ -8,8 +8,10 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
+#include "platform/FileFaults.h"
 
 namespace kv::office {
 
@@ -24,7 +26,7 @@ bool readZip(const std::filesystem::path& file, std::vector<ZipEntry>& entries, 
   const auto about = [](int id, const std::string& name) {
     return kv::format(kv::LoadString(id).c_str(), name.c_str());
   };
-  unzFile zf = unzOpen64(file.c_str());
+  unzFile zf = kv::failsByInjection(kv::FileOp::Read) ? nullptr : unzOpen64(file.c_str());
   if (!zf) return fail(kv::LoadString(65710));
   struct Closer {
     unzFile zf;
@@ -73,7 +75,8 @@ bool writeZip(const std::filesystem::path& file, const std::vector<ZipEntry>& en
   zipFile zf = zipOpen64(tmp.c_str(), APPEND_STATUS_CREATE);
   if (!zf) return false;
   bool ok = true;
-  std::time_t now = std::time(nullptr);
+  // The program's clock: the same document gives the same bytes under a fixed clock.
+  std::time_t now = static_cast<std::time_t>(kv::clock().now());
   std::tm lt{};
   localtime_r(&now, &lt);
   for (const ZipEntry& e : entries) {
@@ -92,9 +95,9 @@ bool writeZip(const std::filesystem::path& file, const std::vector<ZipEntry>& en
       break;
     }
   }
-  if (zipClose(zf, nullptr) != ZIP_OK) ok = false;
+  if (zipClose(zf, nullptr) != ZIP_OK || kv::failsByInjection(kv::FileOp::Write)) ok = false;
   std::error_code ec;
-  if (ok) std::filesystem::rename(tmp, file, ec);
+  if (ok) kv::renameFile(tmp, file, ec);
   if (!ok || ec) {
     std::filesystem::remove(tmp, ec);
     return false;

@@ -12,10 +12,23 @@
 #include <string>
 #include <thread>
 
+#include "platform/FileFaults.h"
+
 namespace kv {
 
 AtomicFileWriter::AtomicFileWriter(std::filesystem::path target, mode_t mode)
     : m_target(std::move(target)) {
+  // A file the user write-protected is refused, not replaced through its writable folder; nor
+  // is a folder of that name.
+  struct stat old {};
+  if (::stat(m_target.c_str(), &old) == 0 && (S_ISDIR(old.st_mode) || ::access(m_target.c_str(), W_OK) != 0)) {
+    m_error = std::strerror(S_ISDIR(old.st_mode) ? EISDIR : EACCES);
+    return;
+  }
+  if (failsByInjection(FileOp::Write)) {
+    m_error = std::strerror(errno);
+    return;
+  }
   std::random_device rd;
   // O_EXCL: a file that happens to carry the name is never reused or truncated.
   for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
@@ -41,6 +54,10 @@ void AtomicFileWriter::fail(const char* what) {
 
 bool AtomicFileWriter::write(const void* data, std::size_t count) {
   if (!ok()) return false;
+  if (failsByInjection(FileOp::Write)) {
+    fail("write");
+    return false;
+  }
   const char* p = static_cast<const char*>(data);
   while (count > 0) {
     const ssize_t n = ::write(m_fd, p, count);
@@ -70,7 +87,7 @@ bool AtomicFileWriter::commit() {
   if (!ok()) return false;
   // The data reach the disk before the name does: after a crash the target holds either the
   // old bytes or all the new ones.
-  if (::fsync(m_fd) != 0) fail("fsync");
+  if (failsByInjection(FileOp::Write) || ::fsync(m_fd) != 0) fail("fsync");
   if (::close(m_fd) != 0) fail("close");
   m_fd = -1;
   if (!m_error.empty()) return false;
@@ -86,7 +103,7 @@ bool AtomicFileWriter::commit() {
       old = -1;
     }
   }
-  if (std::rename(m_tmp.c_str(), m_target.c_str()) != 0) {
+  if (failsByInjection(FileOp::Write) || std::rename(m_tmp.c_str(), m_target.c_str()) != 0) {
     fail("rename");
     if (old >= 0) ::close(old);
     return false;
@@ -113,6 +130,7 @@ bool writeFileAtomically(const std::filesystem::path& target, std::string_view b
 bool readWholeFile(const std::filesystem::path& file, std::string& out) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return false;  // a folder "opens" too
+  if (failsByInjection(FileOp::Read)) return false;
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
   in.seekg(0, std::ios::end);

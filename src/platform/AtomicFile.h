@@ -12,7 +12,7 @@
 namespace kv {
 
 // Returns false (and leaves the old file untouched) when the file cannot be written.
-bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+[[nodiscard]] bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 // Reads a whole file into `out`; false when it cannot be opened or read.
 bool readWholeFile(const std::filesystem::path& file, std::string& out);
@@ -36,7 +36,7 @@ class AtomicFileWriter {
   const std::filesystem::path& temporary() const { return m_tmp; }
 
   bool write(const void* data, std::size_t count);
-  bool commit();
+  [[nodiscard]] bool commit();
 
  private:
   void fail(const char* what);

@@ -5,19 +5,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <exception>
+
 #include "platform/AtomicFile.h"
 #include "platform/Codepage.h"
+#include "platform/FileFaults.h"
 #include "platform/RunLeftovers.h"
 
 namespace kv {
 
-TextFileWriter::~TextFileWriter() { close(); }
+TextFileWriter::~TextFileWriter() {
+  if (std::uncaught_exceptions() > m_exceptionsAtOpen) discard();
+  else static_cast<void>(close());  // whoever needed the answer has closed before
+}
 
 bool TextFileWriter::open(const std::filesystem::path& file, Mode mode, TextEncoding encoding) {
-  close();
+  static_cast<void>(close());
+  m_exceptionsAtOpen = std::uncaught_exceptions();
   m_encoding = encoding;
   m_lastWasCr = false;
   m_failed = false;
+  if (failsByInjection(FileOp::Write)) return false;
   if (mode != Mode::Replace) {
     m_file = std::fopen(file.c_str(), mode == Mode::Create ? "wb" : "ab");
     return m_file != nullptr;
@@ -68,23 +76,32 @@ bool TextFileWriter::write(std::string_view text) {
     m_lastWasCr = false;
     from = nl + 1;
   }
+  // The stream holds the text until its buffer fills: a disk that is full shows at the flush
+  // or close, which is where the switch for tests counts it.
   const bool written = std::fwrite(out.data(), 1, out.size(), m_file) == out.size();
   if (!written) m_failed = true;
   return written;
 }
 
-bool TextFileWriter::flush() { return m_file && std::fflush(m_file) == 0; }
+bool TextFileWriter::flush() {
+  if (!m_file) return false;
+  if (failsByInjection(FileOp::Write) || std::fflush(m_file) != 0) {
+    m_failed = true;
+    return false;
+  }
+  return true;
+}
 
 bool TextFileWriter::close() {
   if (!m_file) return true;
-  bool ok = !m_failed && std::fflush(m_file) == 0;
+  bool ok = !m_failed && !failsByInjection(FileOp::Write) && std::fflush(m_file) == 0;
   // A file that takes the place of another is on the disk before the rename, unless its owner
   // said it need not be.
   if (ok && !m_temporary.empty() && m_syncBeforeRename && ::fsync(::fileno(m_file)) != 0) ok = false;
   if (std::fclose(m_file) != 0) ok = false;
   m_file = nullptr;
   if (!m_temporary.empty()) {
-    if (ok && ::rename(m_temporary.c_str(), m_target.c_str()) != 0) ok = false;
+    if (ok && (failsByInjection(FileOp::Write) || ::rename(m_temporary.c_str(), m_target.c_str()) != 0)) ok = false;
     if (!ok) ::unlink(m_temporary.c_str());
     m_temporary.clear();
   }

@@ -18,6 +18,8 @@ class TextFileWriter {
   // file of that name as it was); Append adds to the end.
   enum class Mode { Create, Append, Replace };
   TextFileWriter() = default;
+  // Closes; a Replace file left while an exception is on its way (a run that failed) is thrown
+  // away instead, so the file of that name keeps its bytes.
   ~TextFileWriter();
   TextFileWriter(const TextFileWriter&) = delete;
   TextFileWriter& operator=(const TextFileWriter&) = delete;
@@ -29,7 +31,7 @@ class TextFileWriter {
   bool write(std::string_view text);
   bool flush();
   // False when a write or the close failed (a Replace file then does not take the place).
-  bool close();
+  [[nodiscard]] bool close();
   // Replace: throws the temporary file away; the file of that name stays as it was.
   void discard();
   // Replace: whether close() puts the file on the disk (fsync) before the rename, so that
@@ -46,6 +48,7 @@ class TextFileWriter {
   bool m_failed = false;
   TextEncoding m_encoding = TextEncoding::Cp1252;
   bool m_lastWasCr = false;
+  int m_exceptionsAtOpen = 0;
 };
 
 // Reads a text file into lines without their line ends (LF, CR LF or a lone CR at the end),

@@ -16,8 +16,12 @@
 
 #include "support/TempDir.h"
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -524,6 +528,79 @@ TEST(ConversionScripts, AFullDiskLeavesTheFolderAsItWas) {
           << what << ": " << lines[0].toStdString();
       EXPECT_EQ(Checksums(disk), before) << what;
     }
+}
+
+// kolvar-cli run by an account that is not root (root may write any file): the caller itself,
+// or "nobody" when the test runs as root. The exit status and stderr; -1 when it did not run.
+ProgramRun StartAsUserNotRoot(const std::vector<std::string>& arguments, uid_t uid, gid_t gid,
+                              const std::filesystem::path& home) {
+  int err[2];
+  if (::pipe(err) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(err[1], 2);
+    ::close(err[0]);
+    if (::getuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) ::_exit(127);
+    ::setenv("LC_ALL", "en_US.UTF-8", 1);
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("KOLVAR_PROFILE", (home / "profile.ini").c_str(), 1);
+    std::vector<char*> argv{const_cast<char*>(KOLVAR_CLI)};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(KOLVAR_CLI, argv.data());
+    ::_exit(127);
+  }
+  ::close(err[1]);
+  ProgramRun r;
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  ::close(err[0]);
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return r;
+  r.exitCode = WEXITSTATUS(status);
+  r.err = QString::fromStdString(text);
+  return r;
+}
+
+// An output the user write-protected (0444) in a folder they may write is refused, not
+// replaced: the conversion fails naming it, and both files of the earlier output keep their
+// bytes. Root writes every file, so the conversion runs as an account that is not root.
+TEST(ConversionScripts, AWriteProtectedOutputIsRefusedNotReplaced) {
+  uid_t uid = ::getuid();
+  gid_t gid = ::getgid();
+  if (uid == 0) {
+    const passwd* other = ::getpwnam("nobody");
+    if (!other || other->pw_uid == 0) GTEST_SKIP() << "run as root and there is no account \"nobody\" to run as";
+    uid = other->pw_uid;
+    gid = other->pw_gid;
+  }
+  kvtest::TempDir dir;
+  const std::filesystem::path folder = dir / "data", home = dir / "home";
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_directories(home);
+  writeText(folder / "run.txt", 200);
+  ASSERT_EQ(Start(KOLVAR_CLI, {"tcon", Path(folder / "run.txt"), "-first", "0", "-freq", "100"}).exitCode, 0);
+  ASSERT_EQ(Start(KOLVAR_CLI, {"datkonv", Path(folder / "run.RSP"), "-format", ".rms"}).exitCode, 0);
+  ASSERT_TRUE(std::filesystem::exists(folder / "run_RSP.DTA"));
+  // The earlier output differs from what the run would write, so a replacement shows.
+  kvtest::writeBytes(folder / "run_RSP.DTA", kvtest::readBytes(folder / "run_RSP.DTA") + "kept");
+  for (const auto& p : {dir.path(), folder, home}) {
+    ::chmod(p.c_str(), 0755);
+    if (::chown(p.c_str(), uid, gid) != 0) FAIL() << "cannot hand " << p << " to the account";
+  }
+  for (const char* name : {"run.RSP", "run.txt", "run_RSP.RMS", "run_RSP.DTA"})
+    if (::chown((folder / name).c_str(), uid, gid) != 0) FAIL() << "cannot hand " << name << " to the account";
+  ::chmod((folder / "run_RSP.RMS").c_str(), 0444);
+  ::chmod((folder / "run_RSP.DTA").c_str(), 0444);
+  const auto before = Checksums(folder);
+
+  const ProgramRun r = StartAsUserNotRoot({"datkonv", (folder / "run.RSP").string(), "-format", ".rms"}, uid, gid, home);
+  EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+  const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
+  EXPECT_TRUE(lines[0].contains("run_RSP.")) << lines[0].toStdString();
+  EXPECT_EQ(Checksums(folder), before);
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <set>
+#include <string>
 
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -131,6 +134,26 @@ TEST(KolvarCli, UnwritableLogAndWrongCommandLines) {
     // A subcommand that does not exist is named before the usage.
     if (args.size() > 1 && args[0] == "count") EXPECT_TRUE(r.err.startsWith("kolvar-cli: Unknown option: count\n"));
   }
+}
+
+// A log that cannot be written whole (the disk is full) fails the run with the log's name; the
+// older log of that name keeps its bytes and no temporary is left beside it.
+TEST(KolvarCli, ALogOnAFullDiskFailsTheRunAndLeavesTheOlderLog) {
+  kvtest::TempDir dir;
+  const std::filesystem::path disk = dir / "disk";
+  std::filesystem::create_directories(disk);
+  kvtest::SmallDisk small(disk, 64u << 10);
+  if (!small.mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root; not run as root";
+  const std::string older = "the previous run's log\r\n";
+  kvtest::writeBytes(disk / "x.LOG", older);
+  ASSERT_TRUE(kvtest::FillLeaving(disk / "fill", 0));
+  const CliRun r = Cli({"damage", KOLVAR_EXAMPLES "/cycles.txt", "--log", CliPath(disk / "x.LOG")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.contains(CliPath(disk / "x.LOG") + ": cannot write the log")) << r.err.toStdString();
+  EXPECT_EQ(kvtest::readBytes(disk / "x.LOG"), older);
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(disk)) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"fill", "x.LOG"}));
 }
 
 }  // namespace

@@ -14079,6 +14079,30 @@ SORRY!!
         <translation>%s: file error %d: %s</translation>
     </message>
     <message>
+        <source>Nicht genug Speicher; der Lauf wurde abgebrochen, frühere Ergebnisse bleiben unverändert.</source>
+        <comment>65800</comment>
+        <translation>Not enough memory; the run was stopped, earlier results are unchanged.</translation>
+    </message>
+    <message>
+        <source>%s: Dateifehler: %s</source>
+        <comment>65801</comment>
+        <translation>%s: file error: %s</translation>
+    </message>
+    <message>
+        <source>Unbekannter Fehler; der Lauf wurde abgebrochen.</source>
+        <comment>65802</comment>
+        <translation>Unknown error; the run was stopped.</translation>
+    </message>
+    <message>
+        <source>Die Änderungen konnten nicht neben der Zähldatei gespeichert werden:
+%s
+In einem anderen Ordner speichern?</source>
+        <comment>65804</comment>
+        <translation>The changes could not be saved beside the counting file:
+%s
+Save them in another folder?</translation>
+    </message>
+    <message>
         <source>keine lesbare Zip-Datei</source>
         <comment>65710</comment>
         <translation>not a readable zip file</translation>

@@ -33,6 +33,7 @@
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
 
 std::string TitleBase(const std::string& title) {
   const std::size_t dot = title.rfind('.');
@@ -124,6 +125,13 @@ class BatchRun {
   void WriteFailed(const std::string& path) {
     ResultNotWritten(path);
     m_doc.m_runAborted = 1;
+  }
+  // A file whose bytes the disk could not give: said with the file and the cause, and the run
+  // puts its results back as a failed write does.
+  void ReadFailed(const CFileException& e) {
+    m_writeFailed = true;
+    m_doc.m_runAborted = 1;
+    m_report.show(e.what(), kv::LoadString(35401), kv::MsgIcon::Error);
   }
 
  private:
@@ -304,9 +312,11 @@ std::filesystem::path BatchRun::DatabaseCopy() {
   std::error_code ec;
   std::filesystem::remove(copy, ec);
   if (std::filesystem::exists(database, ec) &&
-      !std::filesystem::copy_file(database, copy, std::filesystem::copy_options::overwrite_existing, ec)) {
+      !kv::copyFile(database, copy, std::filesystem::copy_options::overwrite_existing, ec)) {
     std::filesystem::remove(copy, ec);
+    // The run ends here: a full disk fails every later result as well.
     ResultNotWritten(database.string());
+    m_doc.m_runAborted = 1;
     return {};
   }
   m_outputs.add(database);
@@ -317,7 +327,7 @@ std::filesystem::path BatchRun::DatabaseCopy() {
 void BatchRun::KeepOrRestoreOutputs() {
   std::error_code ec;
   if (!m_databaseCopy.empty() && !m_writeFailed && !(m_doc.m_runAborted && !m_progress.IsCancelled())) {
-    std::filesystem::rename(m_databaseCopy, CFilename(m_doc.m_folder + kStatisticsDbName).ToPath(), ec);
+    kv::renameFile(m_databaseCopy, CFilename(m_doc.m_folder + kStatisticsDbName).ToPath(), ec);
     if (ec) ResultNotWritten(m_doc.m_folder + kStatisticsDbName);
   }
   if (!m_databaseCopy.empty()) std::filesystem::remove(m_databaseCopy, ec);
@@ -463,7 +473,12 @@ void BatchRun::AddToCombined(CInputfile* from, const std::vector<std::vector<int
     if (!m_combinedBlocked) {
       m_outputs.add(m_combinedPath.ToPath());
       m_combined = std::make_unique<CRPCFile>(m_combinedPath);
-      if (!m_combined->Open(kCreateFlags, true)) m_combined.reset();
+      if (!m_combined->Open(kCreateFlags, true)) {
+        // Said by the open: a run without its combined result is a failed run.
+        m_combined.reset();
+        m_writeFailed = true;
+        m_doc.m_runAborted = 1;
+      }
     }
   }
   if (!m_combined) return;
@@ -598,6 +613,7 @@ void BatchRun::WriteFileStatisticsToDatabase(const CInputfileinfo& r) {
   } catch (const std::exception& e) {
     m_report.show(e.what(), kv::LoadString(35401), kv::MsgIcon::Error);
     m_writeFailed = true;
+    m_doc.m_runAborted = 1;
   }
 }
 
@@ -666,6 +682,7 @@ bool BatchRun::CountTimeHistory(const FileStep& f, CInputfile* file, bool marked
   const std::string parent = f.input + r.GetDescription();
   const std::vector<std::vector<int>> axes = RunAxes();
   AddToCombined(file, axes, parent);
+  if (doc.m_runAborted) return false;  // the combined result could not be made (said)
   const CFilename raiPath(doc.m_folder + f.base + ".RAI");
   m_outputs.add(raiPath.ToPath());
   auto rai = std::make_unique<CRPCFile>(raiPath);
@@ -743,6 +760,12 @@ void BatchRun::TimeAtLevel(const FileStep& f, CInputfile* file) {
 void BatchRun::WriteTimeAtLevelResult(const FileStep& f, CInputfile* file, CVerweildauer& tal) {
   CKolvarDoc& doc = m_doc;
   tal.WriteResults(doc.m_folder + f.base, static_cast<int>(m_w3));
+  if (tal.ResultsFailed()) {
+    // Said by the writer: the run fails, and its results go back.
+    m_writeFailed = true;
+    doc.m_runAborted = 1;
+    return;
+  }
   const int n = std::clamp(tal.GetState(), 1, 3);
   m_lastTalExtension = ".VW" + std::to_string(n);
   const CFilename path(doc.m_folder + f.base + m_lastTalExtension);
@@ -750,8 +773,12 @@ void BatchRun::WriteTimeAtLevelResult(const FileStep& f, CInputfile* file, CVerw
   CRPCFile result(path);
   if (!result.Open(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive |
                        CFile::typeBinary,
-                   false))
+                   false)) {
+    // Said by the open; the run fails with it.
+    m_writeFailed = true;
+    m_doc.m_runAborted = 1;
     return;
+  }
   result.AddParentFile(f.input + f.record.GetDescription());
   // Mean and RMS exist for the counted channels only: the first value list.
   for (std::size_t k = 1; k < doc.m_valueLists[0].size(); ++k)
@@ -761,15 +788,19 @@ void BatchRun::WriteTimeAtLevelResult(const FileStep& f, CInputfile* file, CVerw
   for (int k = 0; k < 3; ++k)
     for (unsigned c : doc.m_valueLists[k]) axes[k].push_back(static_cast<int>(c));
   if (result.WriteResultHeader(f.first, f.last, doc.m_classCount, file, &axes, &doc.m_classInfos,
-                               "Rainflow", 500 + n) != 0 &&
-      result.ReadHeader(0)) {
-    for (std::size_t k = 1; k < doc.m_valueLists[0].size(); ++k) {
-      void* m = nullptr;
-      tal.GetResult(static_cast<int>(k), m);
-      if (m)
-        result.WriteCountMatrix(static_cast<int>(k), 0, nullptr, nullptr,
-                                static_cast<const std::uint64_t*>(m));
-    }
+                               "Rainflow", 500 + n) == 0 ||
+      !result.ReadHeader(0)) {
+    // A result without its counts is none: the one from before stays.
+    result.Abort();
+    WriteFailed(path);
+    return;
+  }
+  for (std::size_t k = 1; k < doc.m_valueLists[0].size(); ++k) {
+    void* m = nullptr;
+    tal.GetResult(static_cast<int>(k), m);
+    if (m)
+      result.WriteCountMatrix(static_cast<int>(k), 0, nullptr, nullptr,
+                              static_cast<const std::uint64_t*>(m));
   }
   result.FreeBuffers();
   if (!CloseResult(result)) {
@@ -797,7 +828,15 @@ void BatchRun::FinishCombinedResult() {
     m_combined->Abort();
     return;
   }
-  for (auto& m : m_combinedMatrices) m_combined->WriteCountMatrix(0, 0, nullptr, nullptr, m.data());
+  try {
+    for (auto& m : m_combinedMatrices) m_combined->WriteCountMatrix(0, 0, nullptr, nullptr, m.data());
+  } catch (const CFileException& e) {
+    // The combined result could not be written (a full disk): the run fails, and every result
+    // goes back as it was.
+    m_combined->Abort();
+    WriteFailed(e.m_strFileName);
+    return;
+  }
   m_combined->FreeBuffers();
   if (!CloseResult(*m_combined)) {
     m_doc.m_runAborted = 1;
@@ -820,7 +859,13 @@ void BatchRun::FinishDamageFile() {
   const CFilename efa = CFilename(m_doc.m_folder + FatigueFileName(m_doc.m_title)).WithExtension("EFA");
   m_outputs.add(efa.ToPath());
   m_outputs.add(TextWorkbookName(efa).ToPath());
-  WriteChannelDamageReport(*m_fatigue, nullptr, "SUM  ", 0);
+  if (WriteChannelDamageReport(*m_fatigue, nullptr, "SUM  ", 0) < 0) {
+    // Its table was told not written: no new damage file beside an old table, the run fails.
+    m_fatigue->Abandon();
+    m_writeFailed = true;
+    m_doc.m_runAborted = 1;
+    return;
+  }
   if (!m_fatigue->Close()) {
     ResultNotWritten(m_doc.m_folder + FatigueFileName(m_doc.m_title));
     m_doc.m_runAborted = 1;
@@ -831,7 +876,8 @@ void BatchRun::FinishDamageFile() {
 }
 
 void BatchRun::CloseLog() {
-  m_log.CloseLog("");
+  // A log that could not be written fails the run: its results go back with it.
+  if (!m_log.CloseLog("")) WriteFailed(std::string(m_log.Path()));
   if (m_doc.m_runAborted) m_doc.m_resultCursor = 0;
 }
 
@@ -923,8 +969,10 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
   try {
     for (std::size_t i = 0; i < run.FileCount() && !doc.m_runAborted; ++i) run.ProcessFile(i);
   } catch (const CFileException& e) {
-    // A result that could not be written (a full disk): the run ends, and what it wrote goes.
-    run.WriteFailed(e.m_strFileName);
+    // A result that could not be written (a full disk) or a file the disk could not give: the
+    // run ends, and what it wrote goes.
+    if (e.m_cause == CFileException::hardIO) run.ReadFailed(e);
+    else run.WriteFailed(e.m_strFileName);
   }
   run.FinishCombinedResult();
   run.FinishDamageFile();

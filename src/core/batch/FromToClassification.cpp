@@ -18,6 +18,7 @@
 #include "core/general/MainClassInfo.h"
 #include "core/general/ReportFile.h"
 #include "platform/Clock.h"
+#include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
@@ -78,9 +79,8 @@ void RunFromToClassification(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserRe
   CReportFile log;
   if (doc.m_reportFlags & 1) {
     const CFilename path(doc.m_folder + doc.m_title + ".LOG");
-    if (std::ofstream(path.ToPath(), std::ios::binary | std::ios::trunc).is_open() &&
-        log.OpenAppend(path))
-      log.WriteText("REPORT - DATENVERARBEITUNG\n");
+    // The old report stays whole until the new one is complete.
+    if (log.OpenReplace(path)) log.WriteText("REPORT - DATENVERARBEITUNG\n");
   }
 
   auto counted = [&](std::size_t i) { return (flags[i] & ANALYSIS_COUNTING) && SelectsCounting(w2); };
@@ -212,7 +212,11 @@ void RunFromToClassification(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserRe
   }
   log.WriteText(Now(doc.m_runAborted ? "** Abbruch ** Ende:\t%d.%m.%y - %H:%M:%S \n"
                                      : "Ende:\t%d.%m.%y - %H:%M:%S \n"));
-  log.Close();
+  if (!log.Close()) {
+    report.show(kv::format(kv::LoadString(39919).c_str(), std::string(log.Path()).c_str()), kv::LoadString(35401),
+                kv::MsgIcon::Error);
+    doc.m_runAborted = 1;
+  }
   if (doc.m_runAborted) doc.m_resultCursor = 0;
   doc.m_damCalc.Flags = damageOptions;
 }

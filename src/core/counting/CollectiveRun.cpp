@@ -462,14 +462,21 @@ CCollectiveOutcome ComputeCollective(CCollectiveProject& project, const CCollect
         damage->Write(kv::format(kv::LoadString(39404).c_str(), out.filePasses,
                                  static_cast<int>(K)));
       }
+      bool tables = true;
       try {
-        WriteChannelDamageReport(*damage, &files.factorTexts,
-                                 CollectiveDamageName(files.resultName, kind), 1);
+        tables = WriteChannelDamageReport(*damage, &files.factorTexts,
+                                          CollectiveDamageName(files.resultName, kind), 1) >= 0;
       } catch (const std::exception& e) {
         fail(report, std::string(damage->GetPath()) + ": " + e.what());
         out.damagePartial = true;
       }
-      damage->Close();
+      // Without its table (said already) the damage file keeps what it held.
+      if (!tables) {
+        damage->Abandon();
+      } else if (!damage->Close()) {
+        fail(report, kv::format(kv::LoadString(39403).c_str(), std::string(damage->GetPath()).c_str()));
+        out.damagePartial = true;
+      }
     }
   }
   out.totalLength = T;

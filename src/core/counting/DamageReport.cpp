@@ -20,6 +20,7 @@
 #include "office/Workbook.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
+#include "platform/OutputSet.h"
 #include "platform/StringTable.h"
 #include "platform/SystemInfo.h"
 #include "platform/Text.h"
@@ -423,6 +424,10 @@ int WriteChannelDamageReport(CSchadFile& file, const std::vector<std::string>* f
   std::vector<double> sums(n, 0.0);
 
   const CFilename efaPath = CFilename(file.GetPath()).WithExtension("EFA");
+  // The table and its workbook together, or neither.
+  kv::OutputSet tables;
+  tables.add(efaPath.ToPath());
+  tables.add(TextWorkbookName(efaPath).ToPath());
   CResultTextFile efa;
   bool efaOpen = false;
   for (;;) {
@@ -501,10 +506,16 @@ int WriteChannelDamageReport(CSchadFile& file, const std::vector<std::string>* f
       file.Write(line + "\n\n");
     }
   }
+  bool tablesWritten = false;  // an .EFA that could not be opened was asked about already
   if (efaOpen) {
     WriteDamageSumTable(file, efa, fileTexts, ranges, sums.data(), static_cast<int>(n));
-    if (efa.Close()) ConvertTextToExcel(efaPath, "Damage Values absolut", 0);
+    if (!efa.Close())
+      kv::userReport().show(kv::format(kv::LoadString(62141).c_str(), std::string(efaPath).c_str()),
+                            kv::LoadString(35401), kv::MsgIcon::Error);
+    else
+      tablesWritten = !ConvertTextToExcel(efaPath, "Damage Values absolut", 0).empty();  // told there
   }
+
   file.Write("\n");
   if (!(s.Flags & DAMCALC_TIME_DATA)) {
     for (std::size_t j = 0; j < n; j += 6) {
@@ -522,5 +533,7 @@ int WriteChannelDamageReport(CSchadFile& file, const std::vector<std::string>* f
       file.Write(line + "\n\n");
     }
   }
+  if (!tablesWritten) return -1;
+  tables.keep();
   return 1;
 }

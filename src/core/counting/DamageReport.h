@@ -59,7 +59,9 @@ void WriteDamageSumTable(CSchadFile& file, CResultTextFile& out,
                          const std::vector<CClassRange>& channels, const double* channelSums,
                          int n);
 
-// 0 when the file holds no counted file or no channel (nothing written), else 1.
+// 0 when the file holds no counted file or no channel (nothing written), else 1; -1 when the
+// ".EFA" table or its workbook could not be written (said already): both are then as they were,
+// and the damage file must not take its place beside an older table.
 int WriteChannelDamageReport(CSchadFile& file, const std::vector<std::string>* fileTexts,
                              std::string sumText, int reserved);
 

@@ -1079,6 +1079,11 @@ int CRainflowN::ProcessChannel(const CEvaluationArgs& args) {
     pass.ConvertDamage();
     pass.CountFromSamples();
     return pass.EndChannels();
+  } catch (const CFileException&) {
+    // A file that cannot be written or read (a full disk) is the run's failure, told with the
+    // file at the run's edge.
+    closeWriters();
+    throw;
   } catch (const std::exception& e) {
     // Bad settings (class limits, S-N values) stop the run; its files stay unfinished.
     if (logOpen(m_log)) m_log->WriteText(kv::format("\n%s\n", e.what()));

@@ -28,6 +28,7 @@
 #include "core/general/MainClassInfo.h"
 #include "core/general/MainDamageParams.h"
 #include "core/general/ReportFile.h"
+#include "platform/FileFaults.h"
 #include "platform/Format.h"
 #include "platform/Parallel.h"
 #include "platform/StringTable.h"
@@ -120,11 +121,11 @@ bool CRainflowN::openMarkerFile(std::uint64_t last) {
   if (!m_result) return false;
   m_markerPath = markerPathOf(m_result->GetMainPath());
   // A new file only: an existing marker file of another run is never overwritten.
-  std::FILE* f = std::fopen(m_markerPath.ToPath().c_str(), "w+bx");
+  std::FILE* f = kv::failsByInjection(kv::FileOp::Write) ? nullptr : std::fopen(m_markerPath.ToPath().c_str(), "w+bx");
   if (!f) return false;
   m_markers.assign(static_cast<std::size_t>(last) + 6, 0);
-  const bool ok = std::fwrite(m_markers.data(), 1, m_markers.size(), f) == m_markers.size();
-  std::fclose(f);
+  bool ok = std::fwrite(m_markers.data(), 1, m_markers.size(), f) == m_markers.size();
+  if (std::fclose(f) != 0) ok = false;
   m_markerOpen = ok;
   return ok;
 }
@@ -139,9 +140,17 @@ void CRainflowN::finishMarkerFile() {
   const std::size_t at = static_cast<std::size_t>(N) + 2;
   if (m_markers.size() < at + 4) m_markers.resize(at + 4, 0);
   for (int b = 0; b < 4; ++b) m_markers[at + b] = static_cast<std::uint8_t>(marked >> (8 * b));
-  if (std::FILE* f = std::fopen(m_markerPath.ToPath().c_str(), "r+b")) {
-    std::fwrite(m_markers.data(), 1, m_markers.size(), f);
-    std::fclose(f);
+  // The run's own new file, completed in place; one that cannot be completed is removed and
+  // named, so no marker file with a wrong count is left.
+  std::FILE* f = std::fopen(m_markerPath.ToPath().c_str(), "r+b");
+  bool written = f && !kv::failsByInjection(kv::FileOp::Write) &&
+                 std::fwrite(m_markers.data(), 1, m_markers.size(), f) == m_markers.size();
+  if (f && std::fclose(f) != 0) written = false;
+  if (!written) {
+    std::error_code ec;
+    std::filesystem::remove(m_markerPath.ToPath(), ec);
+    kv::userReport().show(kv::format(kv::LoadString(62141).c_str(), std::string(m_markerPath).c_str()),
+                          kv::LoadString(35401), kv::MsgIcon::Error);
   }
   m_markers.clear();
   m_markers.shrink_to_fit();

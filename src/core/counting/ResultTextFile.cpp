@@ -8,6 +8,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/FileFaults.h"
+
 CResultTextFile::~CResultTextFile() { Abandon(); }
 
 int CResultTextFile::Open(const std::filesystem::path& target) {
@@ -39,7 +41,7 @@ void CResultTextFile::Write(std::string_view text) {
 
 void CResultTextFile::Discard() {
   if (!m_writer.isOpen()) return;
-  m_writer.close();
+  static_cast<void>(m_writer.close());  // opened anew from its start at once
   if (!m_writer.open(m_temp, kv::TextFileWriter::Mode::Create)) m_failed = true;
 }
 
@@ -47,14 +49,14 @@ bool CResultTextFile::Close() {
   if (m_temp.empty()) return false;
   bool ok = !m_failed;
   if (m_writer.isOpen() && !m_writer.close()) ok = false;
-  if (ok && std::rename(m_temp.c_str(), m_target.c_str()) != 0) ok = false;
+  if (ok && (kv::failsByInjection(kv::FileOp::Write) || std::rename(m_temp.c_str(), m_target.c_str()) != 0)) ok = false;
   if (!ok) ::unlink(m_temp.c_str());
   m_temp.clear();
   return ok;
 }
 
 void CResultTextFile::Abandon() {
-  if (m_writer.isOpen()) m_writer.close();
+  if (m_writer.isOpen()) m_writer.discard();
   if (!m_temp.empty()) ::unlink(m_temp.c_str());
   m_temp.clear();
 }

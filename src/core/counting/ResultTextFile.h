@@ -23,7 +23,7 @@ class CResultTextFile {
   // Drops everything written so far; the file goes on from its start.
   void Discard();
   // Puts the written file in place. False (and no file in place) when any write failed.
-  bool Close();
+  [[nodiscard]] bool Close();
   // Drops the temporary file; the target stays as it was.
   void Abandon();
   bool Failed() const { return m_failed; }

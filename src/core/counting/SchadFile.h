@@ -50,7 +50,7 @@ class CSchadFile {
   // 1 when open; 0 after one error message naming the path and the cause.
   int OpenForWrite();
   // Puts the written file in place; false when writing failed.
-  bool Close();
+  [[nodiscard]] bool Close();
   // Drops what was written; a damage file of that name from before stays as it was.
   void Abandon();
   // Report text (UTF-8, "\n" line ends) into the file.

@@ -296,7 +296,7 @@ CStatistik::CStatistik(CInputfile* file, const std::vector<unsigned>& channels,
   }
 }
 
-CStatistik::~CStatistik() { m_text.close(); }
+CStatistik::~CStatistik() { m_text.discard(); }
 
 unsigned CStatistik::channelAt(std::size_t i) const {
   if (i >= m_list.size()) throw std::invalid_argument("channel list index out of range");
@@ -394,14 +394,16 @@ void CStatistik::WriteResults(std::string path, int option) {
   if (option != 1) return;
   m_count = static_cast<double>(m_last - m_first + 1);
   const std::filesystem::path target = CFilename(path).ToPath();
-  m_text.close();
+  m_text.discard();
   m_resultsFailed = false;
-  if (m_result.Open(target) != 0 && m_result.Open(target) != 0) {
-    const kv::MsgAnswer a =
-        kv::userReport().show(path + kv::LoadString(35402), kv::LoadString(35401),
-                              kv::MsgIcon::Error, kv::MsgButtons::RetryCancel);
-    if (a == kv::MsgAnswer::Retry) WriteResults(path, 1);
-    return;
+  while (m_result.Open(target) != 0 && m_result.Open(target) != 0) {
+    // Cancel leaves the file of that name as it was: the results were not written, which the
+    // run must know.
+    if (kv::userReport().show(path + kv::LoadString(35402), kv::LoadString(35401), kv::MsgIcon::Error,
+                              kv::MsgButtons::RetryCancel) != kv::MsgAnswer::Retry) {
+      m_resultsFailed = true;
+      return;
+    }
   }
   const std::size_t L = m_list.size();
   std::size_t i = 1;
@@ -511,8 +513,11 @@ void CStatistik::WriteReport(std::string path, int) {
   const std::filesystem::path target = CFilename(path).ToPath();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(target, ec)) return;
-  m_text.close();
-  if (!m_text.open(target, kv::TextFileWriter::Mode::Append)) return;
+  m_text.discard();
+  if (!m_text.open(target, kv::TextFileWriter::Mode::Append)) {
+    m_resultsFailed = true;
+    return;
+  }
   put("\n                         S T A T I S I K  - Auswertung\n");
   put("                         -----------------------------\n\n");
   put("  Kanal     RMS       MEAN       MIN     Zeit      MAX      Zeit\n");
@@ -529,5 +534,5 @@ void CStatistik::WriteReport(std::string path, int) {
             F(m_file->SampleToTime(MaximumPos[i], -1), 8) + m_file->GetChannelUnit(c, 0) + "\n";
     put(line);
   }
-  m_text.close();
+  if (!m_text.close()) m_resultsFailed = true;
 }

@@ -216,7 +216,8 @@ std::string WriteTestStatusReport(CSchadFile& file, std::string folder, int pass
   // The trend of every channel over the passes, absolute and relative to the references.
   std::vector<std::string> names;
   for (const CClassRange& c : channels) names.push_back(c.Name);
-  WriteRmsPassFiles(CFilename(tablePath), &names, 0);
-  WriteRmsPassFiles(CFilename(tablePath), &names, 1);
+  // A trend that cannot be made (said) fails the report: the table and its trends go together.
+  if (WriteRmsPassFiles(CFilename(tablePath), &names, 0).empty()) return {};
+  if (WriteRmsPassFiles(CFilename(tablePath), &names, 1).empty()) return {};
   return tablePath;
 }

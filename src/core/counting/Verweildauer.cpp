@@ -952,8 +952,11 @@ void CVerweildauer::WriteResults(std::string path, int flags) {
   std::vector<const std::uint64_t*> arrays;
   for (const auto& a : m_counts) arrays.push_back(a.data());
   std::string tabPath;
-  if (writeFiles(path, flags, m_log, ".RMS", m_count, m_settings, arrays, nullptr, &tabPath) != 0)
+  m_resultsFailed = false;
+  if (writeFiles(path, flags, m_log, ".RMS", m_count, m_settings, arrays, nullptr, &tabPath) != 0) {
+    m_resultsFailed = true;
     return;
+  }
   if (!tabPath.empty()) {
     const CFilename p(tabPath);
     std::string sheet = p;
@@ -961,7 +964,7 @@ void CVerweildauer::WriteResults(std::string path, int flags) {
     if (sep != std::string::npos) sheet.erase(0, sep + 1);
     const std::size_t dot = sheet.rfind('.');
     if (dot != std::string::npos) sheet.resize(dot);
-    ConvertTextToExcel(p, sheet, 0);
+    if (ConvertTextToExcel(p, sheet, 0).empty()) m_resultsFailed = true;  // told there
   }
 }
 

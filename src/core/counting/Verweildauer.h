@@ -52,6 +52,9 @@ class CVerweildauer : public CDatenverarbeitung {
   // FEST files of the own counts: output flags 0x20 fixed-width, 0x40 tab-separated (which
   // also becomes a workbook).
   void WriteResults(std::string path, int flags) override;
+  // Whether WriteResults could not write a file (said already); a file of that name from
+  // before stays.
+  bool ResultsFailed() const { return m_resultsFailed; }
   void WriteReport(std::string, int) override {}
   // `out` receives the address of the count array of list index 1 .. L1 - 1 (owned here).
   void GetResult(int listIndex, void*& out) override;
@@ -73,6 +76,7 @@ class CVerweildauer : public CDatenverarbeitung {
   const std::vector<unsigned>& AxisList(int axis) const { return m_lists.Axis[axis]; }
 
  private:
+  bool m_resultsFailed = false;
   std::size_t combinations() const;
   void checkListIndex(int listIndex) const;
   int writeFiles(const std::string& path, int flags, CReportFile* log, const char* suffix,

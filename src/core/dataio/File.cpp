@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/FileFaults.h"
 #include "platform/Format.h"
 #include "platform/RunLeftovers.h"
 #include "platform/StringTable.h"
@@ -152,7 +153,16 @@ bool CFile::Open(const CFilename& path, unsigned flags, CFileException* error) {
   int fd = -1;
   const bool create = (flags & modeCreate) != 0;
   const bool truncate = create && (flags & modeNoTruncate) == 0;
-  if (truncate) {
+  struct stat existing {};
+  // A file opened to be written counts as a write; reading fails at the reads, as on a disk
+  // that fails.
+  if ((access != O_RDONLY || create) && kv::failsByInjection(kv::FileOp::Write)) {
+    // errno holds the failure, as the open itself would have reported it
+  } else if (truncate && ::stat(m_target.c_str(), &existing) == 0 && !S_ISDIR(existing.st_mode) &&
+             ::access(m_target.c_str(), W_OK) != 0) {
+    // A file the user write-protected is refused, not replaced through its writable folder.
+    errno = EACCES;
+  } else if (truncate) {
     // The new contents go to a file beside the target, renamed over it on Close; its name
     // says whose it is, so that one left by a run that was killed can be told from one of a
     // run still going on.
@@ -235,6 +245,7 @@ std::uint64_t CFile::GetLength() const {
 
 void CFile::SetLength(std::uint64_t length) {
   if (m_fd < 0) throwErrno(EBADF);
+  if (const int e = kv::injectedFileError(kv::FileOp::Write)) throwErrno(e);
   if (::ftruncate(m_fd, static_cast<off_t>(length)) != 0) throwErrno(errno);
 }
 
@@ -242,6 +253,7 @@ void CFile::SetLength(std::uint64_t length) {
 template <typename Part>
 std::size_t CFile::readFully(void* buffer, std::size_t count, Part part) const {
   if (m_fd < 0) throwErrno(EBADF);
+  if (const int e = kv::injectedFileError(kv::FileOp::Read)) throwErrno(e);
   auto* p = static_cast<char*>(buffer);
   std::size_t done = 0;
   while (done < count) {
@@ -313,6 +325,7 @@ std::size_t transferPieces(const Piece* pieces, std::size_t count, Read read, in
 
 std::size_t CFile::ReadScattered(const Piece* pieces, std::size_t count) {
   if (m_fd < 0) throwErrno(EBADF);
+  if (const int e = kv::injectedFileError(kv::FileOp::Read)) throwErrno(e);
   int error = 0;
   const std::size_t total = transferPieces(
       pieces, count, [&](const iovec* io, int n, std::size_t) { return ::readv(m_fd, io, n); }, error);
@@ -322,6 +335,7 @@ std::size_t CFile::ReadScattered(const Piece* pieces, std::size_t count) {
 
 std::size_t CFile::ReadScatteredAt(const Piece* pieces, std::size_t count, std::uint64_t offset) const {
   if (m_fd < 0) throwErrno(EBADF);
+  if (const int e = kv::injectedFileError(kv::FileOp::Read)) throwErrno(e);
   int error = 0;
   const std::size_t total = transferPieces(
       pieces, count,
@@ -335,6 +349,7 @@ std::size_t CFile::ReadScatteredAt(const Piece* pieces, std::size_t count, std::
 
 void CFile::Write(const void* buffer, std::size_t count) {
   if (m_fd < 0) throwErrno(EBADF);
+  if (const int e = kv::injectedFileError(kv::FileOp::Write)) throwErrno(e);
   const char* p = static_cast<const char*>(buffer);
   std::string translated;
   if (m_flags & typeText) {
@@ -364,6 +379,7 @@ void CFile::WriteGathered(const WritePiece* pieces, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) Write(pieces[i].data, pieces[i].size);
     return;
   }
+  if (const int e = kv::injectedFileError(kv::FileOp::Write)) throwErrno(e);
   std::size_t wanted = 0;
   for (std::size_t i = 0; i < count; ++i) wanted += pieces[i].size;
   int error = 0;
@@ -394,8 +410,7 @@ void CFile::finish(bool commit) {
       // after a crash the name then holds the old contents or the new, never a truncated file.
       // A name that nothing holds has nothing to lose, so the file goes there at once, without
       // waiting for the disk (that wait is often longer than the whole write).
-      const bool renamed =
-          ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, m_target.c_str(), RENAME_NOREPLACE) == 0;
+      const bool renamed = kv::renameNoReplace(tmp, m_target) == 0;
       // EEXIST: the name is taken; EINVAL and the like: the file system cannot rename without
       // replacing. The safe order follows in both cases.
       if (!renamed && errno != EEXIST && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)

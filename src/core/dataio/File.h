@@ -64,6 +64,14 @@ class CFileException : public std::exception {
   std::string m_message;
 };
 
+// Whether a caught failure is the disk failing to give a file's bytes (not a file of another
+// format): a reader that refuses files passes it on, so the run ends with the file and the cause
+// told at its edge instead of reading on without the file.
+inline bool IsDiskReadFailure(const std::exception& e) {
+  const auto* f = dynamic_cast<const CFileException*>(&e);
+  return f && f->m_cause == CFileException::hardIO;
+}
+
 class CFile {
  public:
   enum OpenFlags : unsigned {

@@ -54,6 +54,7 @@ CInputfile* CreateInputFile(const CFilename& path, int code) {
       CTestInputFormat tester;
       if (tester.CheckOpen(path)) code = tester.TestFormat(false);
     } catch (const std::exception& e) {
+      if (IsDiskReadFailure(e)) throw;
       ReportCaughtException(kModule, 5444, e);
       code = 0;
     }
@@ -88,9 +89,12 @@ CInputfile* OpenInputFile(const CFilename& path, int code) {
       return fail();
     }
   } catch (const std::exception& e) {
+    f->Abort();
+    // The disk failed to give the file's bytes: no file of another format, but a failure of
+    // the run that reads it, told at the run's edge with the file and its cause.
+    if (IsDiskReadFailure(e)) throw;
     // A read error of the file itself: the object is given up like any other failure.
     ReportCaughtException(kModule, 5506, e);
-    f->Abort();
     return fail();
   }
   return f.release();

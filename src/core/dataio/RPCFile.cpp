@@ -686,6 +686,8 @@ bool CRPCFile::ReadHeader(int arg) {
     SeekToBegin();
     ok = readHeaderRecords();
   } catch (const std::exception& e) {
+    m_refused = true;
+    if (IsDiskReadFailure(e)) throw;
     // What was read so far is no header to work with: report and refuse the file.
     kv::userReport().show(kv::format("%s %d\n %s", "Source\\DataIO\\INPUT", __LINE__, e.what()),
                           "Error", kv::MsgIcon::Warning);

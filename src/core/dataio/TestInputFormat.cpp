@@ -134,8 +134,10 @@ std::uint16_t CTestInputFormat::TestFormat(bool alsoData) {
     if (code == 0) return 0;
     m_created = NewFormatObject(code, m_path);
   } catch (const std::exception& e) {
-    ReportCaughtException(kModule, 8502, e);
     if (m_file.IsOpen()) m_file.Abort();
+    // The disk failing to give the bytes is the run's failure, told at its edge.
+    if (IsDiskReadFailure(e)) throw;
+    ReportCaughtException(kModule, 8502, e);
     if (!m_created) return 0;
   }
   if (!m_created) return code;  // recognised, but its class is not part of this build
@@ -153,6 +155,8 @@ std::uint16_t CTestInputFormat::TestFormat(bool alsoData) {
     }
     summarise(*m_created);
   } catch (const std::exception& e) {
+    m_created.reset();
+    if (IsDiskReadFailure(e)) throw;
     ReportCaughtException(kModule, 8583, e);
   }
   m_created.reset();

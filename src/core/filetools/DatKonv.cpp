@@ -139,7 +139,13 @@ int CDatKonv::Convert(const std::vector<unsigned>* channelMask) {
       case FileResult::OutputFailed: m_outcome = Outcome::Failed; return 0;
     }
   }
-  m_log.CloseLog("Data Conversion");
+  if (!m_log.CloseLog("Data Conversion")) {
+    // The outputs are in place; the log that should record them is not, which is said.
+    kv::userReport().show(kv::format(kv::LoadString(39919).c_str(), std::string(m_log.Path()).c_str()),
+                          kv::LoadString(35401), kv::MsgIcon::Error);
+    m_outcome = Outcome::Failed;
+    return 0;
+  }
   if (cancelled) m_outcome = Outcome::Cancelled;
   else if (converted == 0) m_outcome = Outcome::Failed;
   else if (skipped > 0 || shortened > 0) m_outcome = Outcome::Partial;

@@ -18,6 +18,7 @@
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
 
 namespace {
 
@@ -339,7 +340,7 @@ bool CHeaderEdit::SaveOne(std::size_t index, const C& c, std::string& why) {
     const std::filesystem::path backup(CFilename(path).RemoveExtension() + ".hea");
     std::error_code ec;
     if (!std::filesystem::exists(backup, ec) || std::filesystem::file_size(backup, ec) == 0) {
-      std::filesystem::copy_file(path, backup, std::filesystem::copy_options::skip_existing, ec);
+      kv::copyFile(path, backup, std::filesystem::copy_options::skip_existing, ec);
       if (ec) {
         why = kv::LoadString(39830) + ec.message();
         return false;

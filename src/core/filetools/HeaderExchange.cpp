@@ -6,6 +6,7 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
 
 CFilename MakeExchangeName(const CFilename& target) {
   const std::string name = target.ToPath().filename().string();
@@ -27,7 +28,7 @@ bool ExchangeHeaderInformation(const CFilename& target, const CFilename& source,
     r.show(kv::format(kv::LoadString(62130).c_str(), copy.string().c_str()), caption, kv::MsgIcon::Error);
     return false;
   }
-  if (!std::filesystem::copy_file(target.ToPath(), copy, std::filesystem::copy_options::none, ec) || ec) {
+  if (!kv::copyFile(target.ToPath(), copy, std::filesystem::copy_options::none, ec) || ec) {
     r.show(kv::format(kv::LoadString(62131).c_str(), target.c_str(), copy.string().c_str(), ec.message().c_str()),
            caption, kv::MsgIcon::Error);
     // A copy cut short by a full disk is not left behind as if it were whole.

@@ -103,7 +103,7 @@ FlexReadResult ReadFlexFile(const std::filesystem::path& file, FlexSettings& s) 
     // A backup that cannot be written is no reason to stop reading.
     std::filesystem::path sav = file;
     sav += "_SAV";
-    kv::writeFileAtomically(sav, backup);
+    static_cast<void>(kv::writeFileAtomically(sav, backup));
   }
   return r;
 }

@@ -26,6 +26,8 @@
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
+#include "platform/RunFailure.h"
 
 namespace flex {
 
@@ -907,8 +909,8 @@ int CFlexMonitor::copyFileThread(int i, std::string name) {
     WriteLogLine("Copy file " + working + " to " + target, 3);
     const std::string temporary = target + ".part";
     std::error_code ec;
-    std::filesystem::copy_file(working, temporary, std::filesystem::copy_options::overwrite_existing, ec);
-    if (!ec) std::filesystem::rename(temporary, target, ec);
+    kv::copyFile(working, temporary, std::filesystem::copy_options::overwrite_existing, ec);
+    if (!ec) kv::renameFile(temporary, target, ec);
     if (ec) {
       std::filesystem::remove(temporary, ec);
       WriteLogLine("copy_file::failed " + target, 1);
@@ -1006,7 +1008,17 @@ void CFlexMonitor::runFatiguePass(bool usePassNames, bool updateDisplay) {
   }
   m_host->Timer(0);
   m_bBusy = true;
-  if (evaluatePass(usePassNames, updateDisplay, forced, passesDone)) {
+  // The pass's edge: a failure no step caught (a disk that filled during the test) is told and
+  // logged, the pass ends as not evaluated, and the monitor goes on at its next tick.
+  bool evaluated = false;
+  if (!kv::runTellingFailure(report, [&] { evaluated = evaluatePass(usePassNames, updateDisplay, forced, passesDone); })) {
+    std::error_code ec;
+    std::filesystem::remove_all(m_ProjectFolder + kStageFolder, ec);
+    WriteLogLine("Fatigue calculation:: Pass failed -> results and pass files kept", 1);
+    PassEndFailed(true);
+    m_host->PassFinished(false, {}, {});
+  }
+  if (evaluated) {
     m_ForcedPass = true;
     m_bBusy = false;
     RestartTimer();
@@ -1058,7 +1070,13 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
 
   // A pass that does not end evaluated names itself, keeps its pass copies and the
   // bookkeeping for the next one.
+  // A file the pass could not write or read is told once, naming it, where what failed said
+  // nothing itself; a stop or a cancel is not told.
+  std::string told;
+  kv::CountingUserReport said(kv::userReport());
+  kv::ThreadUserReport sayScope(said);
   auto notEvaluated = [&](const std::string& why) {
+    if (!told.empty() && said.count() == 0) said.show(told, kv::LoadString(35401), kv::MsgIcon::Error);
     WriteLogLine(kv::format("Fatigue calculation:: Pass %d not evaluated: ", evaluatedPass) + why, 1);
     WriteLogLine("Fatigue calculation:: Pass not evaluated -> results and pass files kept", 1);
     if (updateDisplay) UpdateFileGrid();
@@ -1112,8 +1130,17 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
 
   if (m_bFilterDefined) {
     std::swap(doc.m_files, files);
-    m_host->RunFilter(doc, m_FilterFile);
+    bool filtered = false;
+    try {
+      filtered = m_host->RunFilter(doc, m_FilterFile);
+    } catch (...) {
+      std::swap(doc.m_files, files);
+      throw;
+    }
     std::swap(doc.m_files, files);
+    // A filter that did not run (cancelled, or it failed) leaves the filtered files of an
+    // earlier pass, which must not be counted as this one's.
+    if (!filtered) return notEvaluated("the filter did not run");
     for (CInputfileinfo& r : files) r.FileName = stemOf(r.FileName) + "F" + extOf(r.FileName);
   }
 
@@ -1237,6 +1264,7 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
     } catch (const std::exception& e) {
       // The pass ends as failed; the damage file and its trend keep their last results.
       failure = "evaluation of " + std::string(r.FileName) + " failed: " + e.what();
+      if (told.empty()) told = e.what();
     }
   }
 
@@ -1259,7 +1287,14 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
       // a forced pass run on a pass already booked replaces that pass's row, so sums over the
       // table and its trends count each pass once. Rows of pass 0 are the reference passes'.
       if (passNames || evaluatedPass > 0) old = WithoutStatusRow(old, evaluatedPass);
-      if (!kv::writeFileAtomically(stage + tableName, old)) failure = "the status table cannot be staged";
+      if (!kv::writeFileAtomically(stage + tableName, old)) {
+        failure = "the status table cannot be staged";
+        told = kv::format(kv::LoadString(62141).c_str(), (m_ProjectFolder + tableName).c_str());
+      }
+    } else if (std::filesystem::exists(m_ProjectFolder + tableName, ec)) {
+      // A table that is there but cannot be read is never begun anew: its rows would be lost.
+      failure = "the status table cannot be read";
+      told = m_ProjectFolder + tableName + kv::LoadString(35402);
     }
     if (failure.empty()) {
       try {
@@ -1267,10 +1302,16 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
         fat->SetChannelNotes(&m_ChannelNotes);
         table = WriteTestStatusReport(*fat, m_ProjectFolder, evaluatedPass, evaluatedPass, m_NumberOfPasses,
                                       m_PassDuration, durations.data(), stage + tableName);
-        if (table.empty()) failure = "the status table cannot be written";
-        else if (!fat->Close()) failure = "the damage file cannot be written";
+        if (table.empty()) {
+          failure = "the status table cannot be written";
+          told = kv::format(kv::LoadString(62141).c_str(), (m_ProjectFolder + stemOf(fatName) + ".STR").c_str());
+        } else if (!fat->Close()) {
+          failure = "the damage file cannot be written";
+          told = kv::format(kv::LoadString(62141).c_str(), (m_ProjectFolder + fatName).c_str());
+        }
       } catch (const std::exception& e) {
         failure = std::string("write result failed: ") + e.what();
+        told = e.what();
       }
     }
   }
@@ -1284,8 +1325,14 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
   }
   if (m_commitProbe && !m_commitProbe("damage file")) return false;
   m_probeStopped = false;
-  if (!commitStaged(stage, evaluatedPass, passNames))
-    return m_probeStopped ? false : notEvaluated("the status table cannot be moved in");
+  if (!commitStaged(stage, evaluatedPass, passNames)) {
+    if (m_probeStopped) return false;
+    // What could not be moved in stays out: the next pass stages it again.
+    std::error_code ec;
+    std::filesystem::remove_all(stage, ec);
+    told = kv::format(kv::LoadString(62141).c_str(), (m_ProjectFolder + stemOf(fatName) + ".STR").c_str());
+    return notEvaluated("the status table cannot be moved in");
+  }
 
   const std::string trend = m_ProjectFolder + stemOf(fatName) + "_rel.RMS";
   const bool showTrend = GetFileLength(CFilename(trend)) > 200;
@@ -1326,7 +1373,7 @@ bool CFlexMonitor::commitStaged(const std::string& stage, int evaluatedPass, boo
     return rank(a) != rank(b) ? rank(a) < rank(b) : a.filename() < b.filename();
   });
   for (const std::filesystem::path& p : staged) {
-    std::filesystem::rename(p, m_ProjectFolder + p.filename().string(), ec);
+    kv::renameFile(p, m_ProjectFolder + p.filename().string(), ec);
     if (ec) {
       WriteLogLine("Fatigue calculation:: " + p.filename().string() + " cannot be moved in: " + ec.message(), 1);
       return false;

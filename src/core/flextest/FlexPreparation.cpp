@@ -23,6 +23,7 @@
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
 
 namespace flex {
 
@@ -360,7 +361,7 @@ ReferencePassOutcome RunReferencePasses(CProjektDoc& project, const std::vector<
     const std::string kept = f + ".flexsave";
     std::error_code ec;
     fs::remove(kept, ec);
-    fs::rename(f, kept, ec);
+    kv::renameFile(f, kept, ec);
     if (ec) {
       report.show(kv::LoadString(35644) + " " + f, kv::LoadString(35401), kv::MsgIcon::Error);
       break;

@@ -1,4 +1,5 @@
 #include "core/flextest/FlexSimulation.h"
+#include "platform/FileFaults.h"
 
 #include <chrono>
 #include <cstdio>
@@ -126,7 +127,7 @@ void CFlexSimulation::run(std::stop_token stop, std::string folder, std::vector<
     const std::string path = resolved(folder, name), copy = SimulationCopyName(path);
     std::error_code ec;
     if (!fs::exists(copy, ec) || lengthOf(copy) == 0)
-      fs::copy_file(path, copy, fs::copy_options::overwrite_existing, ec);  // a failure shows below
+      kv::copyFile(path, copy, fs::copy_options::overwrite_existing, ec);  // a failure shows below
   }
   const std::string trendPath = resolved(folder, trend);
   std::vector<char> buf(block);

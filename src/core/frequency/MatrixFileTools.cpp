@@ -10,6 +10,7 @@
 #include "platform/StringTable.h"
 #include "platform/TextFile.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
 
 CFilename ZeroedCopyName(const CFilename& source) {
   const std::size_t dot = source.ExtensionDot();
@@ -30,7 +31,7 @@ int WriteZeroedCopy(const CFilename& source, const std::vector<MatrixElement>& e
     return 0;
   };
   std::error_code ec;
-  std::filesystem::copy_file(source.ToPath(), copy.ToPath(), std::filesystem::copy_options::overwrite_existing, ec);
+  kv::copyFile(source.ToPath(), copy.ToPath(), std::filesystem::copy_options::overwrite_existing, ec);
   if (ec) return fail(false);
   std::unique_ptr<CInputfile> f(CreateInputFile(copy, 0));
   if (!f || !f->Open(CFile::modeReadWrite | CFile::typeBinary, false) || !f->ReadHeader(0)) return fail(true);

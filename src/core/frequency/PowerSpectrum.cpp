@@ -26,6 +26,7 @@
 #include "platform/TextFile.h"
 #include "platform/UserReport.h"
 #include "platform/CpuFeatures.h"
+#include "platform/FileFaults.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -493,7 +494,7 @@ bool CPsdRun::processFile(std::size_t index) {
   std::error_code ec;
   const bool plain = m_settings.orders.empty();
   for (std::size_t o = 0; o < out.orderTemps.size(); ++o) {
-    std::filesystem::rename(out.orderTemps[o].ToPath(), out.orderPaths[o].ToPath(), ec);
+    kv::renameFile(out.orderTemps[o].ToPath(), out.orderPaths[o].ToPath(), ec);
     if (ec) {
       if (m_log) m_log->WriteOpenError(out.orderPaths[o], 0);
       out.discard();
@@ -507,7 +508,7 @@ bool CPsdRun::processFile(std::size_t index) {
   for (auto [from, to, used] : {std::tuple{&out.psdTemp, &out.psd, true}, std::tuple{&out.trnTemp, &out.trn, true},
                                 std::tuple{&out.csvTemp, &out.csv, out.csvWritten}, std::tuple{&out.epsTemp, &out.eps, out.epsWritten}}) {
     if (!used) continue;
-    std::filesystem::rename(from->ToPath(), to->ToPath(), ec);
+    kv::renameFile(from->ToPath(), to->ToPath(), ec);
     if (ec) {
       if (m_log) m_log->WriteOpenError(*to, 0);
       out.discard();

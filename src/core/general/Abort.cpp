@@ -118,7 +118,9 @@ void CAbort::showPair(const CFilename& input, const CFilename& output,
     if (!ec && size > minSidecarBytes) {
       // Through a temporary file: a full disk must not leave half an information file.
       std::string bytes;
-      if (kv::readWholeFile(inInf.ToPath(), bytes)) kv::writeFileAtomically(outInf.ToPath(), bytes);
+      if (kv::readWholeFile(inInf.ToPath(), bytes) && !kv::writeFileAtomically(outInf.ToPath(), bytes))
+        m_report.show(kv::format(kv::LoadString(62141).c_str(), std::string(outInf).c_str()), kv::LoadString(35401),
+                      kv::MsgIcon::Error);
     }
   }
   std::string inLine = kv::LoadString(35398) + " " + ShortenForDisplay(input);

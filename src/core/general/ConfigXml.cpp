@@ -66,7 +66,8 @@ bool LoadConfigXml(CXXMLFile* document, CFilename fileName, kv::UserReport* repo
   document->ClearEntities();
   if (!fileName.empty()) document->SetFileName(fileName);
   if (document->Parse()) return true;
-  std::string text = kv::LoadString(35655) + "\n\n";
+  // The text ends with its colon: the file it could not read follows it.
+  std::string text = kv::LoadString(35655) + document->GetFileName() + "\n\n";
   for (const std::string& m : document->messages) text += m + "\n";
   // Without an owner window the box is still shown: a settings file that cannot be read must
   // not go unnoticed.

@@ -12,6 +12,7 @@
 #include "core/general/FileUtilities.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
 
 bool FilesHaveSameContent(const std::filesystem::path& a, const std::filesystem::path& b) {
   std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
@@ -69,7 +70,7 @@ int CopyFileChecked(const CFilename& source, const CFilename& target) {
   const std::uint64_t available = ec ? 0 : space.available;
   if (size < available) {
     if (targetExists && GetFileLength(target) > 0) return 1;
-    if (std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, ec) && !ec)
+    if (kv::copyFile(from, to, std::filesystem::copy_options::none, ec) && !ec)
       return 1;
   }
   const kv::MsgAnswer a = kv::userReport().show(kv::LoadString(145), "WARNING",

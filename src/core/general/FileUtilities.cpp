@@ -13,6 +13,7 @@
 #include "core/general/ProcessRun.h"
 #include "core/general/TextScanners.h"
 #include "platform/Text.h"
+#include "platform/FileFaults.h"
 
 std::uint64_t GetFileLength(const CFilename& path, FileStatus* status) {
   if (path.empty()) return 0;
@@ -37,7 +38,7 @@ int MoveToArchive(const CFilename& folder, const CFilename& name) {
   // A file of that name already in the archive stays: the move fails, as on Windows, instead
   // of the rename replacing the archived copy.
   const std::filesystem::path to = CFilename(archive + name).ToPath();
-  if (::renameat2(AT_FDCWD, from.ToPath().c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 1;
+  if (kv::renameNoReplace(from.ToPath(), to) == 0) return 1;
   if (errno != EINVAL && errno != ENOSYS) return 0;
   // A file system without the no-replace rename: a hard link never replaces either.
   if (::link(from.ToPath().c_str(), to.c_str()) != 0) return 0;

@@ -11,6 +11,7 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
+#include "platform/UserReport.h"
 
 namespace {
 
@@ -121,7 +122,9 @@ int WriteMeasurementInfo(int summaryOpen, int withHeader, const CFilename& dataP
 
     std::string text;
     if (object.size() > 1 || description.size() > 1) text = object + "\r\n" + description;
-    kv::writeFileAtomically(infoFile.ToPath(), kv::utf8ToCp1252(text));
+    if (!kv::writeFileAtomically(infoFile.ToPath(), kv::utf8ToCp1252(text)))
+      kv::userReport().show(kv::format(kv::LoadString(62141).c_str(), std::string(infoFile).c_str()),
+                            kv::LoadString(35401), kv::MsgIcon::Error);
   }
 
   if (!headerDone) {

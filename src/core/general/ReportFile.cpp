@@ -5,9 +5,9 @@
 #include "platform/StringTable.h"
 #include "platform/SystemInfo.h"
 
-CReportFile::~CReportFile() {
-  if (m_logging) m_file.close();
-}
+// The writer closes itself: the log goes in place, unless a run's exception is on its way, when
+// the older log keeps its bytes.
+CReportFile::~CReportFile() = default;
 
 void CReportFile::OpenLog(const CFilename& path, int logging) {
   m_logging = logging;
@@ -27,9 +27,13 @@ void CReportFile::OpenLog(const CFilename& path, int logging) {
   WriteText("User              :  " + kv::userName() + " \n");
 }
 
-bool CReportFile::OpenAppend(const CFilename& path) {
+bool CReportFile::OpenAppend(const CFilename& path) { return OpenPlain(path, kv::TextFileWriter::Mode::Append); }
+
+bool CReportFile::OpenReplace(const CFilename& path) { return OpenPlain(path, kv::TextFileWriter::Mode::Replace); }
+
+bool CReportFile::OpenPlain(const CFilename& path, kv::TextFileWriter::Mode mode) {
   m_path = path;
-  if (!m_file.open(path.ToPath(), kv::TextFileWriter::Mode::Append)) {
+  if (!m_file.open(path.ToPath(), mode)) {
     m_notOpen = 1;
     m_logging = 0;
     return false;
@@ -68,14 +72,15 @@ void CReportFile::WriteAnalysisTime(int cancelled) {
 
 // The run is over: the log is closed here, so that what it holds is on disk for whoever opens
 // it next while this object still lives, and nothing written later lands after the rule.
-void CReportFile::CloseLog(std::string_view text) {
+bool CReportFile::CloseLog(std::string_view text) {
   WriteText("END Analysis " + std::string(text) + " \n");
   WriteText(std::string(52, '=') + "\n");
-  if (m_logging) Close();
+  return m_logging ? Close() : true;
 }
 
-void CReportFile::Close() {
-  m_file.close();
+bool CReportFile::Close() {
+  const bool ok = m_file.close();
   m_notOpen = 1;
   m_logging = 0;
+  return ok;
 }

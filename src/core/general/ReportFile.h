@@ -26,15 +26,20 @@ class CReportFile {
   void OpenLog(const CFilename& path, int logging);
   // Opens an existing log for appending further lines (plain text-file use).
   bool OpenAppend(const CFilename& path);
+  // Starts a log anew without the header lines; an older log of that name keeps its bytes
+  // until Close puts the new one in its place.
+  bool OpenReplace(const CFilename& path);
 
   void StartTimer();
   void WriteText(std::string_view text);
   void WriteLogLine(std::string_view log, std::string_view input, std::string_view output);
   void WriteOpenError(std::string_view name, int input);
   void WriteAnalysisTime(int cancelled);
-  // Writes the closing line and the rule and closes the log.
-  void CloseLog(std::string_view text);
-  void Close();
+  // Writes the closing line and the rule and closes the log. False when a log was being written
+  // and a write, the flush or its rename into place failed: the log is then not what the run
+  // did (an older log keeps its bytes), which the caller must tell, naming Path().
+  [[nodiscard]] bool CloseLog(std::string_view text);
+  [[nodiscard]] bool Close();
 
   bool IsLogging() const { return m_logging != 0; }
   bool IsOpen() const { return m_notOpen == 0; }
@@ -43,6 +48,7 @@ class CReportFile {
   std::int64_t StopTime() const { return m_stop; }
 
  private:
+  bool OpenPlain(const CFilename& path, kv::TextFileWriter::Mode mode);
   int m_notOpen = 1;
   int m_logging = 0;
   std::int64_t m_start = 0;

@@ -5,6 +5,9 @@
 
 #include "core/general/FileUtilities.h"
 #include "platform/AtomicFile.h"
+#include "platform/Format.h"
+#include "platform/StringTable.h"
+#include "platform/UserReport.h"
 
 RescaledCount RescaleSampleCount(std::uint64_t count, std::uint64_t index, double rate1,
                                  double rate2) {
@@ -24,5 +27,7 @@ void CopyInfSidecar(const CFilename& input, const CFilename& output) {
   if (from == to || GetFileLength(from) == 0) return;
   std::string bytes;
   if (!kv::readWholeFile(from.ToPath(), bytes)) return;
-  kv::writeFileAtomically(to.ToPath(), bytes);
+  if (!kv::writeFileAtomically(to.ToPath(), bytes))
+    kv::userReport().show(kv::format(kv::LoadString(62141).c_str(), std::string(to).c_str()), kv::LoadString(35401),
+                          kv::MsgIcon::Error);
 }

@@ -1,8 +1,13 @@
 #include "core/general/TrendFile.h"
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
+#include "platform/UserReport.h"
+#include "platform/StringTable.h"
+#include "platform/Format.h"
 #include "platform/AtomicFile.h"
 #include "platform/Codepage.h"
 #include "platform/Text.h"
@@ -41,7 +46,14 @@ Fields splitFour(const std::string& line) {
 
 bool ConvertOldTrendFile(const CFilename& path) {
   std::vector<std::string> lines;
-  if (!kv::readTextLines(path.ToPath(), lines) || lines.empty()) return false;
+  // A file that is there but cannot be read is said: its layout is not known.
+  const auto cannotRead = [&] {
+    kv::userReport().show(path + kv::LoadString(35402), kv::LoadString(35401), kv::MsgIcon::Error);
+    return false;
+  };
+  std::error_code ec;
+  if (!kv::readTextLines(path.ToPath(), lines)) return std::filesystem::exists(path.ToPath(), ec) ? cannotRead() : false;
+  if (lines.empty()) return false;
   const std::string header = kv::toUpper(lines[0]);
   if (header.find("DATUM") == std::string::npos) return false;
 
@@ -54,8 +66,13 @@ bool ConvertOldTrendFile(const CFilename& path) {
   }
 
   std::string old;
-  if (!kv::readWholeFile(path.ToPath(), old)) return false;
-  if (!kv::writeFileAtomically(path.WithExtension("old_str").ToPath(), old)) return false;
-  return kv::writeFileAtomically(path.ToPath(),
-                                 kv::utf8ToCp1252(kv::replaceAll(text, "\n", "\r\n")));
+  if (!kv::readWholeFile(path.ToPath(), old)) return cannotRead();
+  const CFilename kept = path.WithExtension("old_str");
+  if (!kv::writeFileAtomically(kept.ToPath(), old) ||
+      !kv::writeFileAtomically(path.ToPath(), kv::utf8ToCp1252(kv::replaceAll(text, "\n", "\r\n")))) {
+    kv::userReport().show(kv::format(kv::LoadString(62141).c_str(), std::string(path).c_str()), kv::LoadString(35401),
+                          kv::MsgIcon::Error);
+    return false;
+  }
+  return true;
 }

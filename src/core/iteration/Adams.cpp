@@ -20,6 +20,7 @@
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
 
 namespace kv::vi {
 
@@ -295,7 +296,7 @@ bool CAdams1::WriteAsciiDriveInput(CInputfile* drive, CXXMLFile* config, int kin
       // The conversion gives its text files the upper-case extension; the model names ".txt".
       std::error_code ec;
       const std::string written(conv.WrittenFiles().front());
-      if (written != output) fs::rename(written, output, ec);
+      if (written != output) kv::renameFile(written, output, ec);
       if (!ec) return true;
     }
     Fail(kv::LoadString(39958) + output, kv::LoadString(35401));

@@ -309,8 +309,13 @@ bool CIterationReport::EvaluateIterationDamage(bool writeReport, std::vector<std
     }
     if (fatigue) {
       // The summary needs the last iteration's damage: without it the file keeps the entries.
-      if (lastCounted) WriteChannelDamageReport(*fatigue, nullptr, "SUM  ", 0);
-      fatigue->Close();
+      // A table that could not be written (said already) keeps the damage file as it was too.
+      if (lastCounted && WriteChannelDamageReport(*fatigue, nullptr, "SUM  ", 0) < 0) {
+        fatigue->Abandon();
+      } else if (!fatigue->Close()) {
+        report.show(kv::format(kv::LoadString(62141).c_str(), std::string(fatigue->GetPath()).c_str()),
+                    kv::LoadString(35401), kv::MsgIcon::Error);
+      }
     }
   }
   if (!skipped.empty())

@@ -7,6 +7,7 @@
 #include "core/general/SQLite3DB.h"
 #include "core/iteration/IterationNames.h"
 #include "core/iteration/ViPaths.h"
+#include "platform/AtomicFile.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
@@ -119,11 +120,9 @@ bool WriteIterationInfo(const CFilename& folder, const std::string& desired, kv:
   try {
     CSQLite3DB database;
     database.Open(db.ToPath());
-    std::FILE* info = std::fopen(std::string(infoPath).c_str(), "w");
-    if (!info) {
-      database.Close();
-      return false;
-    }
+    // Made whole in memory and written through a temporary file: a failed write leaves the
+    // earlier info file as it was.
+    std::string text;
     if (database.TableExists(kTable)) {
       CSQLite3Statement count = database.Prepare("select count(*) from Iteration_parameter;");
       const int rows = count.Step() ? static_cast<int>(count.GetInt(0)) : 0;
@@ -135,11 +134,15 @@ bool WriteIterationInfo(const CFilename& folder, const std::string& desired, kv:
         block += "Used response channels: " + UsedChannelsText(value("used_rsp")) + "\n";
         block += "gainfactors           : " + value("gainfactors") + "\n";
         block += "Expanded file         : " + value("expanded_file") + "\n\n";
-        std::fputs(block.c_str(), info);
+        text += block;
       }
     }
-    std::fclose(info);
     database.Close();
+    if (!kv::writeFileAtomically(infoPath.ToPath(), text)) {
+      report.show(kv::format(kv::LoadString(62141).c_str(), std::string(infoPath).c_str()), kv::LoadString(35401),
+                  kv::MsgIcon::Error);
+      return false;
+    }
   } catch (const CSQLite3Exception& e) {
     reportTableError(report, db, e.GetErrorMessage());
     return false;

@@ -17,6 +17,7 @@
 #include "platform/ProgressSink.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
 
 namespace kv::vi {
 
@@ -369,7 +370,7 @@ CMBS::RemoteResult CMBS::CopyFromRemote(const std::string& user, const std::stri
   if (status == kClientCancelled) return RemoteResult::Cancelled;
   if (status < 0) return RemoteResult::Failed;
   if (status == 0) {
-    fs::rename(inFolder(workingDirectory, part), inFolder(workingDirectory, localFile), ec);
+    kv::renameFile(inFolder(workingDirectory, part), inFolder(workingDirectory, localFile), ec);
     if (ec) {
       fs::remove(inFolder(workingDirectory, part), ec);
       return RemoteResult::Failed;
@@ -483,7 +484,7 @@ CMBS::RemoteResult CMBS::CopyLocal(const std::string& from, const std::string& t
     ec = std::error_code(status, std::generic_category());
     return RemoteResult::Failed;
   }
-  fs::rename(part, to, ec);
+  kv::renameFile(part, to, ec);
   if (ec) {
     fs::remove(part, removed);
     return RemoteResult::Failed;

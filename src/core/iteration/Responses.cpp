@@ -18,6 +18,7 @@
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
 
 namespace kv::vi {
 
@@ -406,7 +407,7 @@ bool CreateNoiseResponseFile(ViRunState& run, kv::UserReport& report,
     const bool already = !fs::exists(source.ToPath(), exists) && fs::exists(target.ToPath(), exists);
     if (target != source && !already) {
       std::error_code ec;
-      fs::rename(source.ToPath(), target.ToPath(), ec);
+      kv::renameFile(source.ToPath(), target.ToPath(), ec);
       if (ec) {
         report.show(kv::format(kv::LoadString(39887).c_str(), source.c_str(), target.c_str()),
                     "Datei-Fehler", kv::MsgIcon::Error);

@@ -23,6 +23,7 @@
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
 
 namespace kv::vi {
 
@@ -438,7 +439,7 @@ bool CSimpack::Collect() {
             : WithoutExtension(config) + ".rsp";
     std::error_code ec;
     m_pTabCtrl->CloseTimePlotOf(target);
-    fs::rename(converted0, target, ec);
+    kv::renameFile(converted0, target, ec);
     if (ec)
       Fail(kv::LoadString(39602) + ec.message().substr(0, 255),
            kFileError);

@@ -21,6 +21,7 @@
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
 
 namespace kv::vi {
 
@@ -602,7 +603,7 @@ bool SaveViConfiguration(ViConfig& c, const CFilename& file, kv::UserReport& rep
       std::filesystem::remove(*from, ec);
       continue;
     }
-    std::filesystem::rename(*from, *to, ec);
+    kv::renameFile(*from, *to, ec);
     if (ec) {
       removeTemporaries();
       report.show(std::string(to->string()) + kv::LoadString(39876), "Fehler! ",

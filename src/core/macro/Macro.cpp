@@ -9,6 +9,7 @@
 #include "core/general/Globals.h"
 #include "core/macro/MacroHost.h"
 #include "core/project/RecordRanges.h"
+#include "platform/RunFailure.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
@@ -97,7 +98,7 @@ bool CMacro::LoadMacroFile(const std::string& name, kv::UserReport& report) {
   CXXMLFile xml;
   if (!LoadConfigXml(&xml, CFilename(name), &report)) return false;
   if (!ReadDocument(xml)) {
-    report.show(kv::LoadString(35655) + "\n\n" + kv::LoadString(39923) + "\n", kv::LoadString(35656),
+    report.show(kv::LoadString(35655) + name + "\n\n" + kv::LoadString(39923) + "\n", kv::LoadString(35656),
                 kv::MsgIcon::Error, kv::MsgButtons::Ok);
     return false;
   }
@@ -194,7 +195,10 @@ bool CMacro::RunMacro(CKolvarDoc* doc, CMacroPart* part, CMacroHost& host) {
   const CRunOverDocument ranges(doc);
   part->Reset();
   part->SetData(&guard.data);
-  const bool result = part->Execute(doc, host);
+  // The steps' edge: what a step's run throws (a full disk, memory that ran out) is told once,
+  // the step's outputs are back as they were, and the macro ends there as failed.
+  bool result = false;
+  if (!kv::runTellingFailure(host.Report(), [&] { result = part->Execute(doc, host); })) return false;
   if (guard.data.Stopped()) {
     // A stopped run did not do what the macro says; the user learns it from the run itself.
     host.Report().show(kv::LoadString(64600), GetProgramTitle(), kv::MsgIcon::Information, kv::MsgButtons::Ok);

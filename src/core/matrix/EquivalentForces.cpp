@@ -333,7 +333,7 @@ int CErsatzKraefte::Run(CKolvarDoc& doc, const CFilename& projectPath, const CFi
   std::vector<std::string> names = file.ReadStringColumn("FORCES").value_or(std::vector<std::string>{});
   if (T.GetError() || W.GetError()) {
     m_report.show(MatrixMessage(1608, {s.transformSection, s.weightSection, path}), "Error", kv::MsgIcon::Error);
-    m_log.Close();
+    static_cast<void>(m_log.Close());  // the run has failed and said so
     return 0;
   }
   const int R = T.Rows(), F = T.Columns();
@@ -343,7 +343,7 @@ int CErsatzKraefte::Run(CKolvarDoc& doc, const CFilename& projectPath, const CFi
     S = ForceSolver(T, W);
   } catch (const CMatrixException& x) {
     m_report.show(errorText(x.Code()), "Error", kv::MsgIcon::Error);
-    m_log.Close();
+    static_cast<void>(m_log.Close());  // the run has failed and said so
     return 0;
   }
   units.resize(static_cast<std::size_t>(F), "kN");
@@ -365,7 +365,7 @@ int CErsatzKraefte::Run(CKolvarDoc& doc, const CFilename& projectPath, const CFi
       m_log.WriteText(text);
       if (project) continue;
       m_report.show(text, "Error", kv::MsgIcon::Error);
-      m_log.Close();
+      static_cast<void>(m_log.Close());  // the run has failed and said so
       return 0;
     }
     in->AllocateBuffers(nullptr, 0, 0);
@@ -383,7 +383,7 @@ int CErsatzKraefte::Run(CKolvarDoc& doc, const CFilename& projectPath, const CFi
       if (!project) m_report.show(kv::LoadString(35602), "Error", kv::MsgIcon::Error);
       if (force) force->Close();
       in->Close();
-      m_log.Close();
+      static_cast<void>(m_log.Close());  // the run has failed and said so
       return 0;
     }
     for (int j = 1; j <= F; ++j) {
@@ -422,8 +422,13 @@ int CErsatzKraefte::Run(CKolvarDoc& doc, const CFilename& projectPath, const CFi
         }
     };
     if (!ok) {
-      closeOutputs();
-      m_log.Close();
+      // Cut short: thrown away, an earlier file of that name stays as it was.
+      for (CInputfile* f : {force.get(), back.get()})
+        if (f) {
+          f->FreeBuffers();
+          f->Abort();
+        }
+      static_cast<void>(m_log.Close());  // the run has failed and said so
       return 0;
     }
     CInputfileinfo written = record;
@@ -447,7 +452,11 @@ int CErsatzKraefte::Run(CKolvarDoc& doc, const CFilename& projectPath, const CFi
     }
     closeOutputs();
   }
-  m_log.Close();
+  if (!m_log.Close()) {
+    m_report.show(kv::format(kv::LoadString(39919).c_str(), std::string(m_log.Path()).c_str()), "Error",
+                  kv::MsgIcon::Error);
+    return 0;
+  }
 
   if (ui)
     for (std::size_t n = 0; n < errors.size(); ++n)

@@ -14,6 +14,7 @@
 #include "platform/Format.h"
 #include "platform/Parallel.h"
 #include "platform/StringTable.h"
+#include "platform/UserReport.h"
 
 namespace fs = std::filesystem;
 
@@ -497,7 +498,9 @@ void LogCoverage(const CKolvarDoc& doc, const std::vector<KrsGroupCoverage>& cov
   CReportFile log;
   if (!log.OpenAppend(CFilename(doc.m_folder + doc.m_title + ".LOG"))) return;
   log.WriteText(kv::LoadString(65837) + "\n" + CoverageText(coverage) + "\n");
-  log.Close();
+  if (!log.Close())
+    kv::userReport().show(kv::format(kv::LoadString(39919).c_str(), std::string(log.Path()).c_str()),
+                          kv::LoadString(35401), kv::MsgIcon::Error);
 }
 
 std::string KrsNameOf(const CInputfileinfo& record) {

@@ -7,9 +7,11 @@
 #include <system_error>
 
 #include "core/mixing/MixingModel.h"
+#include "platform/AtomicFile.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
 #include "platform/StringTable.h"
+#include "platform/FileFaults.h"
 
 namespace kv::mixing {
 
@@ -90,12 +92,13 @@ double toDouble(const std::string& f) {
   return kv::parseDouble(f);
 }
 
+// The log with its new record, or as it was: a record cut short by a full disk would make
+// every later record unreadable.
 bool writeAll(const fs::path& p, const std::vector<std::string>& lines, bool append) {
-  std::ofstream out(p, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-  if (!out) return false;
-  for (const auto& l : lines) out << l << '\n';
-  out.flush();
-  return static_cast<bool>(out);
+  std::string bytes;
+  if (append && !kv::readWholeFile(p, bytes)) return false;
+  for (const auto& l : lines) bytes += l + '\n';
+  return kv::writeFileAtomically(p, bytes);
 }
 
 }  // namespace
@@ -170,7 +173,7 @@ bool PrepareLogFile(const CFilename& projectPath, const MixLogHeader& header, st
     const int s = CheckLogHeader(other, header);
     if (s == 0) {
       // The log of the other state takes the free companion; the log starts afresh.
-      fs::rename(log.ToPath(), other.ToPath(), ec);
+      kv::renameFile(log.ToPath(), other.ToPath(), ec);
       if (ec) {
         error = kv::format(kv::LoadString(64844).c_str(), std::string(log).c_str());
         return false;
@@ -181,15 +184,15 @@ bool PrepareLogFile(const CFilename& projectPath, const MixLogHeader& header, st
       // The companion holds the current state's versions: the two change places through a
       // temporary name, each whole, so that a failure leaves both texts intact.
       const fs::path temp = log.ToPath().string() + ".exchange";
-      fs::rename(log.ToPath(), temp, ec);
+      kv::renameFile(log.ToPath(), temp, ec);
       if (ec) break;
-      fs::rename(other.ToPath(), log.ToPath(), ec);
+      kv::renameFile(other.ToPath(), log.ToPath(), ec);
       if (ec) {
         std::error_code back;
         fs::rename(temp, log.ToPath(), back);
         break;
       }
-      fs::rename(temp, other.ToPath(), ec);
+      kv::renameFile(temp, other.ToPath(), ec);
       if (ec) break;
       return true;
     }

@@ -11,6 +11,7 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
 
 namespace CSing_Proj {
 
@@ -46,7 +47,7 @@ bool BackupMeasurement(const CFilename& path, int formatCode, kv::UserReport& re
   for (const std::filesystem::path& p : files) {
     std::error_code ec;
     // Always copied: an older backup of the same size is no backup of the file as it is now.
-    std::filesystem::copy_file(p, BackupFileName(CFilename(p)).ToPath(),
+    kv::copyFile(p, BackupFileName(CFilename(p)).ToPath(),
                                std::filesystem::copy_options::overwrite_existing, ec);
     if (ec) {
       report.show(kv::format(kv::LoadString(39423).c_str(), (p.string() + ": " + ec.message()).c_str()),

@@ -12,6 +12,7 @@
 #include "core/dataio/File.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/RPCFile.h"
+#include "platform/FileFaults.h"
 
 namespace {
 
@@ -33,7 +34,10 @@ C3DimPlot::C3DimPlot(kv::Profile* profile) : CMyPlotDoc("C3DimPlot", profile) {
   m_curves.push_back((1u << 16) | 1u);
 }
 
-C3DimPlot::~C3DimPlot() { CloseInputFiles(); }
+C3DimPlot::~C3DimPlot() {
+  CloseInputFiles();
+  RemoveEditFolder();
+}
 
 void C3DimPlot::EnsureDamageParams(int channels) {
   while (static_cast<int>(m_damageParams.size()) < channels) m_damageParams.emplace_back(Profile());
@@ -71,7 +75,10 @@ void C3DimPlot::MakeEditCopy() {
   }
   m_editFolder = pattern;
   m_editCopy = (std::filesystem::path(m_editFolder) / std::filesystem::path(EditName()).filename()).string();
+  errno = 0;
   m_editCopied = CopyCountFile(m_fileNames.at(0), m_editCopy) != 0;
+  // Why there is none, for the message an edit then gets: the counting file and the cause.
+  m_copyFailure = m_editCopied ? std::string() : m_fileNames.at(0) + ": " + std::generic_category().message(errno ? errno : EIO);
   if (!m_editCopied) RemoveEditFolder();
 }
 
@@ -82,9 +89,13 @@ void C3DimPlot::RemoveEditFolder() {
   m_editFolder.clear();
 }
 
-void C3DimPlot::KeepEditCopy() {
+bool C3DimPlot::KeepEditCopy(const std::filesystem::path& folder) {
   // The first free name of "R_edit.RAI", "R_edit2.RAI", ...: a kept edit never replaces a file.
-  const std::filesystem::path name(EditName());
+  const std::filesystem::path name = folder / std::filesystem::path(EditName()).filename();
+  const auto failed = [&](const std::filesystem::path& target, const std::string& cause) {
+    m_keepFailure = target.string() + ": " + cause;
+    return false;
+  };
   std::filesystem::path stem = name;
   stem.replace_extension();
   for (int n = 1; n < 1000; ++n) {
@@ -94,21 +105,40 @@ void C3DimPlot::KeepEditCopy() {
     const std::filesystem::path partial = target.parent_path() / ("." + target.filename().string() + ".kvtmp");
     std::error_code ec;
     if (std::filesystem::exists(target, ec)) continue;
-    if (!std::filesystem::copy_file(m_editCopy, partial, std::filesystem::copy_options::overwrite_existing, ec)) return;
-    if (::renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    if (!kv::copyFile(m_editCopy, partial, std::filesystem::copy_options::overwrite_existing, ec)) {
+      std::error_code ignored;
+      std::filesystem::remove(partial, ignored);
+      return failed(target, ec.message());
+    }
+    if (kv::renameNoReplace(partial, target) == 0) {
       m_editCopy = target.string();
-      return;
+      m_keepFailure.clear();
+      return true;
     }
     const int error = errno;
     std::filesystem::remove(partial, ec);
-    if (error != EEXIST) return;
+    if (error != EEXIST) return failed(target, std::generic_category().message(error));
   }
+  return failed(name, std::generic_category().message(EEXIST));
+}
+
+bool C3DimPlot::KeepEditCopyIn(const std::string& folder) {
+  if (m_keepFailure.empty() || m_editFolder.empty()) return false;
+  if (!KeepEditCopy(folder)) return false;
+  RemoveEditFolder();
+  return true;
+}
+
+void C3DimPlot::DropEditCopy() {
+  RemoveEditFolder();
+  m_keepFailure.clear();
+  m_editCopy.clear();
 }
 
 int C3DimPlot::CopyCountFile(const std::string& source, const std::string& target) {
   std::error_code ec;
   if (std::filesystem::equivalent(source, target, ec)) return 0;
-  const bool copied = std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, ec);
+  const bool copied = kv::copyFile(source, target, std::filesystem::copy_options::overwrite_existing, ec);
   if (!copied) return 0;
   std::unique_ptr<CInputfile> src(CreateInputFile(CFilename(source), FT_RPC_RESULT));
   auto* rpc = dynamic_cast<CRPCFile*>(src.get());
@@ -155,7 +185,15 @@ bool C3DimPlot::OpenCountFile() {
   // Without a working copy the counting file itself is shown, opened for reading only.
   const std::string& path = m_editCopied ? m_editCopy : m_fileNames[0];
   std::unique_ptr<CInputfile> f(CreateInputFile(CFilename(path), FT_RPC_RESULT));
-  if (!f || !f->Open(m_editCopied ? kReadWriteShared : kReadShared, true) || !f->ReadHeader(1)) {
+  if (m_editCopied && f && !f->Open(kReadWriteShared, true)) {
+    // A working copy that cannot be opened (said by the open) is none: the counting file is
+    // shown as it is.
+    m_copyFailure = m_fileNames[0] + ": " + m_editCopy;
+    RemoveEditFolder();
+    m_editCopied = false;
+    f.reset(CreateInputFile(CFilename(m_fileNames[0]), FT_RPC_RESULT));
+  }
+  if (!f || (!f->IsOpen() && !f->Open(m_editCopied ? kReadWriteShared : kReadShared, true)) || !f->ReadHeader(1)) {
     if (m_editCopied) {
       RemoveEditFolder();
       m_editCopied = false;
@@ -175,9 +213,11 @@ bool C3DimPlot::OpenCountFile() {
 void C3DimPlot::CloseInputFiles() {
   CloseOpenFiles();
   m_currentFile = nullptr;
-  // A kept edit goes beside the counting file; the working copy's folder goes in either case.
-  if (m_copyOpen && m_edited && !m_editCopy.empty()) KeepEditCopy();
-  if (m_copyOpen) RemoveEditFolder();
+  // A kept edit goes beside the counting file; the working copy's folder goes once the edit is
+  // there, or when nothing is kept. One that cannot go there waits for another folder.
+  const bool keep = m_copyOpen && m_edited && !m_editCopy.empty();
+  const bool kept = keep && KeepEditCopy(std::filesystem::path(EditName()).parent_path());
+  if (m_copyOpen && (!keep || kept)) RemoveEditFolder();
   m_copyOpen = false;
   m_built = false;
 }
@@ -219,6 +259,7 @@ int C3DimPlot::StoreEditedMatrix() {
   m_omission = 0.0;
   if (!file || !m_copyOpen) {
     m_error = "Keine Arbeitskopie: Änderungen werden nicht gespeichert";
+    if (!m_copyFailure.empty()) m_error += "\n" + m_copyFailure;
     return 0;
   }
   const std::vector<std::uint64_t> counts = EditedCountsToStore(m_data);

@@ -11,6 +11,7 @@
 // counting file, named after it with "_edit" before the extension (a free name: a file of
 // that name is never replaced), and offered as a counting result of its own.
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -50,8 +51,15 @@ class C3DimPlot : public CMyPlotDoc {
   // on the way. 1 when the copy exists, 0 otherwise.
   static int CopyCountFile(const std::string& source, const std::string& target);
   // Closes the open files; deletes the working copy unless the changes are kept, in which case
-  // it is moved beside the counting file (EditCopy() then names it there).
+  // it is moved beside the counting file (EditCopy() then names it there). When it cannot go
+  // there (a read-only folder, a full disk) the working copy stays where it is and KeepFailure()
+  // names the file and the cause, until KeepEditCopyIn puts it into another folder or
+  // DropEditCopy gives it up: a kept edit is never lost without a word.
   void CloseInputFiles();
+  const std::string& KeepFailure() const { return m_keepFailure; }
+  // The kept edit into `folder` under a free name; false (KeepFailure() says why) when not.
+  bool KeepEditCopyIn(const std::string& folder);
+  void DropEditCopy();
   // The name beside the counting file that its edits go under ("R_edit.RAI" for "R.RAI"),
   // which also names the files made from the edited counts.
   std::string EditName() const;
@@ -92,8 +100,9 @@ class C3DimPlot : public CMyPlotDoc {
 
  private:
   CMatrixPlotData m_data;
-  // Moves the kept working copy beside the counting file under a free name.
-  void KeepEditCopy();
+  // Copies the kept working copy into `folder` under a free name; false, with m_keepFailure,
+  // when it cannot.
+  bool KeepEditCopy(const std::filesystem::path& folder);
   void RemoveEditFolder();
 
   std::string m_editCopy;
@@ -102,4 +111,6 @@ class C3DimPlot : public CMyPlotDoc {
   bool m_built = false;
   bool m_copyOpen = false;  // the open file is the working copy
   std::string m_error;
+  std::string m_keepFailure;
+  std::string m_copyFailure;  // why no working copy could be made
 };

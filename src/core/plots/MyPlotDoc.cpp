@@ -381,14 +381,14 @@ void CMyPlotDoc::ApplyScaleInfos() {
 
 // ---- report output ----
 
-void CMyPlotDoc::ReplaceHeaderPlaceholders(const std::vector<std::string>& fileNames,
+bool CMyPlotDoc::ReplaceHeaderPlaceholders(const std::vector<std::string>& fileNames,
                                            const std::string& channelName,
                                            const std::string& channelUnit,
                                            const std::string& testTrack,
                                            const std::string& pictureKey,
                                            const CFilename& pictureFile) {
   if (fileNames.empty()) throw std::invalid_argument("no file names");
-  if (!m_wordOutput || !m_word) return;
+  if (!m_wordOutput || !m_word) return true;
   if (!fileNames[0].empty()) {
     m_word->ReplaceKey("#+filename+#", NamePart(fileNames[0]));
     for (std::size_t k = 1; k <= fileNames.size(); ++k)
@@ -397,8 +397,9 @@ void CMyPlotDoc::ReplaceHeaderPlaceholders(const std::vector<std::string>& fileN
   if (!channelName.empty()) m_word->ReplaceKey("#+channelname+#", channelName);
   if (!channelUnit.empty()) m_word->ReplaceKey("#+channelunit+#", channelUnit);
   if (!testTrack.empty()) m_word->ReplaceKey("#+testtrack+#", testTrack);
-  m_word->InsertPicture(pictureKey, std::string(pictureFile));
+  const bool pictured = m_word->InsertPicture(pictureKey, std::string(pictureFile));
   m_word->GoToFirstLine();
+  return pictured;
 }
 
 bool CMyPlotDoc::WriteCurvesXml(CXXMLFile& xml, CXXMLFile::CElementPart* parent,

@@ -106,8 +106,9 @@ class CMyPlotDoc {
   void ApplyScaleInfos();
 
   // Fills the keys of the attached report document. std::invalid_argument for an empty list
-  // of names, even when report output is off.
-  void ReplaceHeaderPlaceholders(const std::vector<std::string>& fileNames,
+  // of names, even when report output is off. False when the picture could not be put in (a
+  // picture file that cannot be read is told).
+  bool ReplaceHeaderPlaceholders(const std::vector<std::string>& fileNames,
                                  const std::string& channelName, const std::string& channelUnit,
                                  const std::string& testTrack, const std::string& pictureKey,
                                  const CFilename& pictureFile);

@@ -14,6 +14,7 @@
 #include "core/project/ProjectFile.h"
 #include "core/project/RainSDoc.h"
 #include "core/general/ColourTable.h"
+#include "platform/AtomicFile.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
@@ -411,10 +412,8 @@ bool C1DimPlot::StoreSettings(const std::string& path) const {
     }
     w.count(0);
   }
-  std::ofstream out(CFilename(path).ToPath(), std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(w.bytes().data(), static_cast<std::streamsize>(w.bytes().size()));
-  return static_cast<bool>(out);
+  // Through a temporary file: a failed save leaves the settings file as it was.
+  return kv::writeFileAtomically(CFilename(path).ToPath(), std::string_view(w.bytes().data(), w.bytes().size()));
 }
 
 // ---- texts ------------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 #include "core/documents/KolvarDoc.h"
 #include "core/general/Globals.h"
 #include "platform/Clock.h"
+#include "platform/Format.h"
+#include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
 CCalculate::CCalculate(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& report)
@@ -39,7 +41,9 @@ void CCalculate::BeginFile() {
 
 void CCalculate::EndFile() {
   if (m_fileLog) {
-    m_fileLog->Close();
+    if (!m_fileLog->Close())
+      m_report.show(kv::format(kv::LoadString(39919).c_str(), std::string(m_fileLog->Path()).c_str()),
+                    kv::LoadString(35401), kv::MsgIcon::Error);
     m_fileLog.reset();
   }
 }

@@ -253,10 +253,12 @@ bool CEinfueg::ProcessFiles(CAbort& progress) {
     progress.BeginFilePair(inPath, CFilename(m_folder + name));
     std::unique_ptr<CInputfile> out = CreateOutput(name, in->GetFileType());
     if (!out) {
+      // Said by the output's open: the run ends, as the other commands' runs do; a full disk
+      // would refuse every later output as well.
       in->FreeBuffers();
       in->Close();
       all = false;
-      continue;
+      break;
     }
     const CFilename outPath(m_folder + name);
     m_log.WriteLogLine("Insert Data points", inPath, outPath);

@@ -277,9 +277,13 @@ void CProcessingCommand::FinishFile(CAbort& progress, CInputfile& in, CInputfile
     CloseFiles(in, out);
 }
 
-void CProcessingCommand::EndLog(std::string_view text) {
-  m_log.CloseLog(text);
-  m_log.Close();
+bool CProcessingCommand::EndLog(std::string_view text) {
+  const CFilename path = m_log.Path();
+  const bool logging = m_log.IsLogging();
+  if (m_log.CloseLog(text) || !logging) return true;
+  m_report.show(kv::format(kv::LoadString(39919).c_str(), std::string(path).c_str()), kv::LoadString(35401),
+                kv::MsgIcon::Error);
+  return false;
 }
 
 void CProcessingCommand::OpenResults(const CFilename& lastOutput, std::string_view suffix) {

@@ -161,8 +161,9 @@ class CProcessingCommand {
                       std::string_view operation);
   // The end of one file: a task fewer, the analysis time in the log, both files closed.
   void FinishFile(CAbort& progress, CInputfile& in, CInputfile& out, int cancelled);
-  // The log's end text; the log is complete afterwards.
-  void EndLog(std::string_view text);
+  // The log's end text; the log is complete afterwards. False, told, when it could not be
+  // written.
+  bool EndLog(std::string_view text);
   // Opens the results: the single output as a document, a project's outputs as a project.
   void OpenResults(const CFilename& lastOutput, std::string_view suffix);
   // A document of one file: its input shown as a time plot with `output` in the same strip.

@@ -22,6 +22,7 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
 
 namespace {
 
@@ -60,15 +61,14 @@ class SensitiveEditLog {
     else
       m_file.WriteText(result == 0 ? SensitiveEditNow("bis %d.%m.%y - %H:%M:%S \n") : "\n");
   }
-  void Finish(bool completed) {
-    if (!m_damageFit) {
-      m_file.CloseLog("Rainflow");
-      return;
-    }
+  // False when the log could not be written whole.
+  bool Finish(bool completed) {
+    if (!m_damageFit) return m_file.CloseLog("Rainflow");
     m_file.WriteText(SensitiveEditNow(completed ? "Ende:\t%d.%m.%y - %H:%M:%S \n"
                                                 : "** Abbruch ** Ende:\t%d.%m.%y - %H:%M:%S \n"));
-    m_file.Close();
+    return m_file.Close();
   }
+  const CFilename& Path() const { return m_file.Path(); }
 
  private:
   bool m_damageFit;
@@ -308,7 +308,7 @@ CSensitiveEditOutcome RunSensitiveEdit(CKolvarDoc& doc, const CSensitiveEditSett
     std::error_code ec;
     std::filesystem::remove(earlierMarker, ec);
     const bool hadMarker = std::filesystem::is_regular_file(marker.ToPath(), ec) &&
-                           (std::filesystem::rename(marker.ToPath(), earlierMarker, ec), !ec);
+                           (kv::renameFile(marker.ToPath(), earlierMarker, ec), !ec);
     {
       CRainflowN rf(static_cast<unsigned>(doc.m_classCount), &rai, copy.get(), &doc.m_channels,
                     &doc.m_classInfos, doc.m_damageParams, &r, doc.m_appendixText, nullptr, "Rainflow");
@@ -353,6 +353,8 @@ CSensitiveEditOutcome RunSensitiveEdit(CKolvarDoc& doc, const CSensitiveEditSett
     log.EndCount(last);
     file->Close();
   }
-  log.Finish(!outcome.stopped && last == 0);
+  if (!log.Finish(!outcome.stopped && last == 0))
+    report.show(kv::format(kv::LoadString(39919).c_str(), std::string(log.Path()).c_str()), kv::LoadString(35401),
+                kv::MsgIcon::Error);
   return outcome;
 }

@@ -8,8 +8,10 @@
 #include "core/dataio/InputFactory.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/general/Abort.h"
+#include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +27,7 @@ CFilename withExtension(const CFilename& path, const char* ext) {
 
 bool copyOne(const fs::path& from, const fs::path& to) {
   std::error_code ec;
-  return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
+  return kv::copyFile(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
 }
 
 }  // namespace
@@ -111,7 +113,11 @@ bool CStoerung::ProcessFiles(CAbort& progress) {
     progress.DecrementCounters(4);
   }
   m_log.WriteText("REPORT END FAULT DETECTION\n\n");
-  m_log.Close();
+  if (!m_log.Close()) {
+    m_report.show(kv::format(kv::LoadString(39919).c_str(), std::string(m_log.Path()).c_str()), kv::LoadString(35401),
+                  kv::MsgIcon::Error);
+    return false;
+  }
   return true;
 }
 

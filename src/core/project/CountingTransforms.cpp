@@ -19,6 +19,7 @@
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class QuietReport final : public kv::UserReport {
 
 bool CopyOver(const CFilename& from, const CFilename& to, kv::UserReport& report) {
   std::error_code ec;
-  std::filesystem::copy_file(from.ToPath(), to.ToPath(), std::filesystem::copy_options::overwrite_existing, ec);
+  kv::copyFile(from.ToPath(), to.ToPath(), std::filesystem::copy_options::overwrite_existing, ec);
   if (ec) report.show(std::string(to) + ": " + ec.message(), kv::LoadString(35401), kv::MsgIcon::Error);
   return !ec;
 }
@@ -80,7 +81,7 @@ bool WriteResult(CRPCFile& source, const CFilename& target, int classCount, std:
     }
   }
   std::error_code ec;
-  if (ok) std::filesystem::rename(temporary.ToPath(), target.ToPath(), ec);
+  if (ok) kv::renameFile(temporary.ToPath(), target.ToPath(), ec);
   if (!ok || ec) {
     std::filesystem::remove(temporary.ToPath(), ec);
     report.show(kv::format(kv::LoadString(39403).c_str(), target.c_str()), kv::LoadString(35401),

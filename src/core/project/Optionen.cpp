@@ -253,10 +253,12 @@ bool COptionenSettings::Apply(CKolvarDoc& doc, kv::UserReport& report) {
   for (const CInputfileinfo& f : m_files) {
     if (m_objectText.empty() && f.Description.empty()) continue;
     // The information file beside the data file, made anew; one that cannot be written is
-    // passed over.
+    // named and passed over.
     const CFilename path = CFilename(doc.m_folder + f.FileName).RemoveExtension() + ".INF";
     const std::string text = kv::utf8ToCp1252(m_objectText) + "\r\n" + kv::utf8ToCp1252(f.Description);
-    kv::writeFileAtomically(path.ToPath(), text);
+    if (!kv::writeFileAtomically(path.ToPath(), text))
+      kv::userReport().show(kv::format(kv::LoadString(62141).c_str(), std::string(path).c_str()), kv::LoadString(35401),
+                            kv::MsgIcon::Error);
   }
   doc.m_standardValues = m_standardValues ? 1 : 0;
   doc.m_appendixText = m_appendixText;

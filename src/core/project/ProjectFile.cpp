@@ -543,8 +543,11 @@ FileProbe DefaultFileProbe() {
         file->Abort();
         return std::nullopt;
       }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       file->Abort();
+      // The disk failing to give the bytes is no unreadable file: the run that probes ends,
+      // told with the file at its edge.
+      if (IsDiskReadFailure(e)) throw;
       return std::nullopt;
     }
     ProbedFile p;

@@ -6,6 +6,7 @@
 #include "core/general/FileFilter.h"
 #include "core/general/FileUtilities.h"
 #include "core/general/MeasurementInfo.h"
+#include "platform/Format.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/TextFile.h"
@@ -259,7 +260,9 @@ std::optional<std::vector<CInputfileinfo>> CProjektNeu::BuildProjectFromFiles(
     if (!differs) result.push_back(std::move(r));
   }
   m_chosen.clear();
-  if (listingOpen) listing.close();
+  if (listingOpen && !listing.close())
+    kv::userReport().show(kv::format(kv::LoadString(62141).c_str(), std::string(listingPath).c_str()),
+                          kv::LoadString(35401), kv::MsgIcon::Error);
   return result;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ std::optional<kv::office::TextDocument> OpenOldWordTemplate(const std::string& t
     ConvertedTemplates::Entry e{std::move(source), {}};
     if (doc) {
       e.docx = g_run->folder / (std::to_string(g_run->entries.size()) + ".docx");
-      if (!std::filesystem::copy_file(converted, e.docx, ec)) e.docx.clear();
+      if (!kv::copyFile(converted, e.docx, std::filesystem::copy_options::none, ec)) e.docx.clear();
     }
     g_run->entries.push_back(std::move(e));
   }
@@ -208,7 +209,9 @@ bool CMyWord::StartWord(const std::string& templatePath, int visible, const std:
     doc = kv::office::TextDocument::open(templatePath, &why);
   }
   if (!doc) {
-    errorBox("Could not start Winword");
+    // The old text, then the template it could not read and why.
+    errorBox("Could not start Winword" + (templatePath.empty() ? std::string() : "\n" + templatePath) +
+             (why.empty() ? std::string() : "\n" + why));
     return false;
   }
   m_doc = std::move(doc);
@@ -260,7 +263,11 @@ std::string CMyWord::FindNextKey(int) {
 bool CMyWord::InsertPicture(const std::string& key, const std::string& file) {
   if (!m_doc) return false;
   std::string bytes;
-  if (!kv::readWholeFile(file, bytes) || bytes.empty()) return false;
+  if (!kv::readWholeFile(file, bytes) || bytes.empty()) {
+    // A picture that cannot be read leaves its page without it: said, with the file.
+    errorBox(file + kv::LoadString(35402));
+    return false;
+  }
   auto [w, h] = pictureFileSize(bytes);
   // Pictures whose header tells no size take the plot picture's default (160 x 100 mm at 96 dpi).
   if (w <= 0 || h <= 0) w = 604, h = 377;

@@ -26,7 +26,8 @@ CFilename ConvertTextToExcel(const CFilename& textPath, std::string sheetName, i
 
   std::vector<std::string> lines;
   if (!kv::readTextLines(textPath.ToPath(), lines)) {
-    kv::userReport().show("Could not open workbook Methode ::Open_Text", "Error",
+    // The old text, and the file it could not read.
+    kv::userReport().show("Could not open workbook Methode ::Open_Text\n" + std::string(textPath), "Error",
                           kv::MsgIcon::Error);
     return {};
   }
@@ -64,7 +65,7 @@ int CollectWordTemplateKeys(const CFilename& templatePath, std::vector<CKey_for_
   };
   if (!std::ifstream(templatePath.ToPath(), std::ios::binary)) return cannotOpen();
   CMyWord word;
-  if (!word.StartWord(templatePath, 1, "")) return 0;
+  if (!word.StartWord(templatePath, 1, "")) return -1;  // said by the start
 
   // The keys are taken out of the copy in memory only; the template stays as it is.
   std::set<std::string> seen;

@@ -26,5 +26,5 @@ CFilename ConvertTextToExcel(const CFilename& textPath, std::string sheetName, i
 // (keys compared with case), leaving out the keys the reports fill themselves
 // ("#+filename+#", "#+channelname+#", "#+testtrack+#", "#+channelunit+#" in any case). The
 // template file is not changed. Returns the number of records in `keys`; 0 after a message when
-// the template cannot be read.
+// the template cannot be opened, -1 after one when it cannot be read as a document.
 int CollectWordTemplateKeys(const CFilename& templatePath, std::vector<CKey_for_Word>& keys);

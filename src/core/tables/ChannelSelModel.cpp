@@ -348,7 +348,12 @@ bool CWordTemplateChoice::Load(const std::string& path, kv::UserReport& report) 
   if (cut != std::string::npos) kv::Profile::user().writeString("Last_used", "TemplatePath", m_template.substr(0, cut + 1));
   // Only the keys of the template now chosen are offered.
   m_keys.clear();
-  CollectWordTemplateKeys(CFilename(m_template), m_keys);
+  // A template that cannot be read has said so: it is no choice.
+  if (CollectWordTemplateKeys(CFilename(m_template), m_keys) < 0) {
+    m_template.clear();
+    m_output = false;
+    return false;
+  }
   const std::vector<std::string> texts = KeyTexts();
   if (!texts.empty()) {
     ChooseKey(texts.front());

@@ -167,8 +167,10 @@ double ValueExtreme(CTPlotDoc& doc, int i, bool largest, int perFileStrip) {
   const Field f = largest ? Field::Max : Field::Min;
   const auto& list = doc.m_plotInfos;
   const std::uint32_t mode = doc.m_layoutMode;
+  // A curve whose load was cut short (a read error, told) has no record: its axis spans 0.
+  const bool loaded = i >= 0 && i < static_cast<int>(list.size()) && list[static_cast<std::size_t>(i)];
   if (mode & kLayoutOneStrip) return Extreme(list, 0, 1, f, largest);
-  if (mode & kLayoutShiftedStrip) return Get(At(list, i), f);
+  if (mode & kLayoutShiftedStrip) return loaded ? Get(At(list, i), f) : 0;
   if (mode & kLayoutStripPerPosition) {
     // Curves of all files at one position share a strip; without files or with fewer curves
     // than files there is no such position.
@@ -177,7 +179,7 @@ double ValueExtreme(CTPlotDoc& doc, int i, bool largest, int perFileStrip) {
   }
   if (mode & kLayoutXY) return list.size() <= 1 ? 0 : Extreme(list, 1, 1, f, largest);
   if (mode & kLayoutPairs) return list.size() <= 1 ? 0 : Extreme(list, 1, 2, f, largest);
-  return Get(At(list, i), f);
+  return loaded ? Get(At(list, i), f) : 0;
 }
 
 }  // namespace

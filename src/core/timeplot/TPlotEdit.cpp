@@ -24,6 +24,7 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
 
 namespace {
 
@@ -328,8 +329,8 @@ bool CTPlotDoc::PullToZero(const std::vector<unsigned>& channels, std::uint64_t 
   // The complete copy takes the place of the source: the data file first (its header still
   // names the source's data file), then the header, each an atomic rename.
   std::error_code ec;
-  if (type != FT_RPC && std::filesystem::exists(outData)) std::filesystem::rename(outData, AsPath(dataTarget), ec);
-  if (!ec) std::filesystem::rename(outPath, AsPath(path), ec);
+  if (type != FT_RPC && std::filesystem::exists(outData)) kv::renameFile(outData, AsPath(dataTarget), ec);
+  if (!ec) kv::renameFile(outPath, AsPath(path), ec);
   if (ec) {
     removeTemp();
     return fail(kv::format(kv::LoadString(39859).c_str(), std::string(path).c_str(), ec.message().c_str()));

@@ -32,6 +32,8 @@
 #include "core/documents/KolvarDoc.h"
 #include "core/project/ProjectFile.h"
 #include "core/timeplot/TPlotDoc.h"
+
+#include <exception>
 #include "core/general/ChannelSelection.h"
 #include "core/general/ColourTable.h"
 #include "core/general/ProgressDlg.h"
@@ -436,7 +438,20 @@ bool CTPlotDoc::PrepareLoad() {
   return true;
 }
 
+namespace {
+// A load a read error cuts short leaves no curve half loaded: the plot shows nothing, never
+// records that do not match its curves (which a repaint would meet).
+struct UnloadedOnFailure {
+  CTPlotDoc* doc;
+  int exceptions = std::uncaught_exceptions();
+  ~UnloadedOnFailure() {
+    if (std::uncaught_exceptions() > exceptions) doc->DeleteContents();
+  }
+};
+}  // namespace
+
 bool CTPlotDoc::LoadChannels(double from, double to, double) {
+  UnloadedOnFailure unloaded{this};
   if (!PrepareLoad()) return false;
   m_bSingleSample = false;
   if (from < 0) from = 0;
@@ -480,6 +495,7 @@ bool CTPlotDoc::LoadChannels(double from, double to, double) {
 }
 
 bool CTPlotDoc::LoadChannelsByIndex(std::uint64_t first, std::uint64_t last, double) {
+  UnloadedOnFailure unloaded{this};
   if (!PrepareLoad()) return false;
   m_bSingleSample = false;
   if (first == 0 && last == 0) {

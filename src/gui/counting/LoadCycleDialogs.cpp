@@ -19,6 +19,8 @@
 #include "core/general/DataExchange.h"
 #include "gui/framework/QtText.h"
 #include "gui/grid/GridDlg.h"
+#include "platform/AtomicFile.h"
+#include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
@@ -338,14 +340,13 @@ bool CLCRErstellDlg::onOK() {
   const QString path = chooseSaveFile ? chooseSaveFile(this) : QString();
   // A cancelled choice creates no file and keeps the dialog open.
   if (path.isEmpty()) return false;
-  QFile file(path);
   const std::string text = m_input.FileText();
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-    kv::userReport().show(kv::LoadString(39464), kv::LoadString(35401), kv::MsgIcon::Error);
+  // Through a temporary file: a failed save leaves a file of that name as it was.
+  if (!kv::writeFileAtomically(path.toStdString(), text)) {
+    kv::userReport().show(kv::format(kv::LoadString(62141).c_str(), path.toStdString().c_str()),
+                          kv::LoadString(35401), kv::MsgIcon::Error);
     return false;
   }
-  file.close();
   const QFileInfo info(path);
   m_path = info.absoluteFilePath();
   m_fileName = info.fileName();

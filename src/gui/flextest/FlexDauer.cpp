@@ -31,6 +31,7 @@
 #include "gui/timeplot/TPlotView.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/QtText.h"
+#include "gui/framework/RunEdge.h"
 #include "gui/grid/GridDlg.h"
 #include "gui/processing/FilterCommands.h"
 #include "platform/Format.h"
@@ -65,7 +66,13 @@ class CFlexDauer::Host final : public flex::CFlexMonitorHost {
     emit m_w.passFinished(evaluated, Q(trend), Q(damage));
   }
   bool RunFilter(CKolvarDoc& doc, const std::string& filterFile) override {
-    return onGuiThreadAndWait([&] { kvgui::RunFilterDialog(doc, nullptr, filterFile, {}, false, &m_w); });
+    // Whether the filter wrote its files: a pass must not count the filtered files of an
+    // earlier pass. What the filter throws is told at its edge there and counts as not run.
+    bool filtered = false;
+    onGuiThreadAndWait([&] {
+      runAtEdge([&] { filtered = kvgui::RunFilterDialog(doc, nullptr, filterFile, {}, false, &m_w); });
+    });
+    return filtered;
   }
   // Through the program's report, shown from the window's thread.
   void Message(const std::string& text, const std::string& caption) override {
@@ -480,7 +487,9 @@ void CFlexDauer::OnTimer() {
   m_timer->stop();
   // A tick while the window waits for a pass to end (a new run, Abbruch) is not the run's.
   if (m_waiting) return;
-  m_monitor->OnTimer();
+  // The tick's edge: a failure is told, and the tick comes again, so a week-long test goes on
+  // being watched.
+  if (!runAtEdge([&] { m_monitor->OnTimer(); }) && m_monitor->m_bTimerRunning) m_timer->start(m_monitor->TickInterval());
 }
 
 void CFlexDauer::OnCancel() {

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "gui/framework/RunEdge.h"
 #include "gui/framework/StallWatch.h"
 
 namespace kvgui {
@@ -41,7 +42,8 @@ bool CommandTarget::dispatch(int id) {
     if (id >= r.first && id <= r.last) {
       // A copy: the handler may close the window that owns this target.
       Handler fn = r.fn;
-      fn(id);
+      // Every command's edge: what its run throws is told here, and the program goes on.
+      runAtEdge([&] { fn(id); });
       return true;
     }
   return false;

@@ -42,7 +42,8 @@ class CommandTarget {
 
   bool hasHandler(int id) const;
   bool hasUpdateHandler(int id) const;
-  // Runs the handler; false when this target has none.
+  // Runs the handler; false when this target has none. What the handler throws is told to the
+  // person (runAtEdge) and does not leave here.
   bool dispatch(int id);
   bool dispatchUpdate(int id, CommandState& state);
 

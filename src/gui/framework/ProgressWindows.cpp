@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -206,14 +207,20 @@ void QueuedProgressSink::enableCancel(bool enabled) {
 void runOnWorker(AbortWindow& window, const std::function<void(kv::ProgressSink&)>& job) {
   QueuedProgressSink sink(window);
   QEventLoop loop;
+  std::exception_ptr failure;
   std::thread worker([&] {
-    job(sink);
+    try {
+      job(sink);
+    } catch (...) {
+      failure = std::current_exception();
+    }
     QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
   });
   loop.exec();
   worker.join();
   // Changes queued after the last one the loop saw are shown before the window is used again.
   QCoreApplication::processEvents();
+  if (failure) std::rethrow_exception(failure);
 }
 
 int runOnWorkerWithCancel(QWidget* parent, std::string_view caption, std::string_view status,
@@ -256,8 +263,13 @@ int runOnWorkerWithCancel(QWidget* parent, std::string_view caption, std::string
   QEventLoop first;
   current = &first;
   QTimer::singleShot(std::max(0, showAfterMs), &first, &QEventLoop::quit);
+  std::exception_ptr failure;
   std::thread worker([&] {
-    result = job(sink);
+    try {
+      result = job(sink);
+    } catch (...) {
+      failure = std::current_exception();
+    }
     done.store(true);
     // Quits whichever wait runs when the GUI thread gets to it.
     QMetaObject::invokeMethod(&guard, [&] { if (current) current->quit(); }, Qt::QueuedConnection);
@@ -284,6 +296,7 @@ int runOnWorkerWithCancel(QWidget* parent, std::string_view caption, std::string
   // The quit posted last may still wait in the queue: it finds no wait and does nothing.
   QCoreApplication::sendPostedEvents(&guard);
   sink.window.store(nullptr);
+  if (failure) std::rethrow_exception(failure);
   return result;
 }
 

@@ -121,7 +121,8 @@ class QueuedProgressSink final : public kv::ProgressSink {
 };
 
 // Runs `job` on a worker thread with a queued sink over `window`, and processes the GUI's
-// events until it has finished.
+// events until it has finished. What the job throws is thrown again here, on the waiting
+// thread, once the worker has ended; so it reaches the edge of the command that waited.
 void runOnWorker(AbortWindow& window, const std::function<void(kv::ProgressSink&)>& job);
 
 // Runs `job` on a worker thread while the GUI's events go on, for waits of unknown length (a
@@ -129,6 +130,7 @@ void runOnWorker(AbortWindow& window, const std::function<void(kv::ProgressSink&
 // over `parent` with `caption`, `status` and its "Abbrechen", whose request the job's sink
 // reports (processEvents); a short one shows nothing. Until the window is up the person's
 // input waits, so nothing they do acts under the job's caller; returns what `job` returned.
+// What the job throws is thrown again here once the worker has ended, as runOnWorker does.
 int runOnWorkerWithCancel(QWidget* parent, std::string_view caption, std::string_view status,
                           int showAfterMs, const std::function<int(kv::ProgressSink&)>& job);
 

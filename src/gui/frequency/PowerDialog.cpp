@@ -9,11 +9,13 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "core/dataio/InputFactory.h"
 #include "core/documents/KolvarDoc.h"
 #include "platform/Format.h"
 #include "gui/framework/QtText.h"
+#include "gui/framework/RunEdge.h"
 
 namespace kvgui {
 
@@ -163,9 +165,17 @@ bool CPower::onOK() {
   m_cancel = false;
   m_observer = std::make_unique<Observer>(this);
   auto run = std::make_shared<CPsdRun>(m_settings, std::move(job), m_cancel, m_observer.get());
+  m_failure = nullptr;
   m_thread = QThread::create([this, run] {
-    m_result = run->ComputePsd();
-    m_outputs = run->Outputs();
+    // What the run throws (a read error of a file, memory) is carried to the window's thread
+    // and told there when the worker has ended; a thread must not end the program.
+    try {
+      m_result = run->ComputePsd();
+      m_outputs = run->Outputs();
+    } catch (...) {
+      m_result = 0;
+      m_failure = std::current_exception();
+    }
   });
   connect(m_thread, &QThread::finished, this, &CPower::onWorkerEnded, Qt::QueuedConnection);
   m_thread->start();
@@ -176,6 +186,7 @@ void CPower::onWorkerEnded() {
   m_thread->wait();
   m_thread->deleteLater();
   m_thread = nullptr;
+  if (m_failure) tellFailure(std::exchange(m_failure, nullptr));
   if (m_cancel || m_result != 1) QDialog::reject();
   else QDialog::accept();
 }

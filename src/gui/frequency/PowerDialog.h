@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QThread>
 #include <atomic>
+#include <exception>
 #include <memory>
 
 #include "core/frequency/PowerSpectrum.h"
@@ -61,6 +62,7 @@ class CPower : public DialogBase {
   std::vector<CFilename> m_outputs;  // written by the worker before it ends
   std::atomic<bool> m_cancel{false};
   int m_result = 0;
+  std::exception_ptr m_failure;  // what the worker threw
   QThread* m_thread = nullptr;
   class Observer;
   std::unique_ptr<Observer> m_observer;

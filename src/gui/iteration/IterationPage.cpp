@@ -19,6 +19,7 @@
 #include "gui/framework/Document.h"
 #include "gui/iteration/ViDialog.h"
 #include "gui/iteration/ViText.h"
+#include "platform/FileFaults.h"
 #include "platform/Format.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -114,7 +115,14 @@ QString FirstDriveBrowse::BrowseDesiredFile() {
     if (kv::userReport().show(kv::format(kv::LoadString(39946).c_str(), S(chosen).c_str()), "KOLVAR-Lab",
                               kv::MsgIcon::Question, kv::MsgButtons::YesNo) != kv::MsgAnswer::Yes)
       return {};
-    QFile::copy(chosen, target);
+    // An empty file of that name is taken over; a copy that fails is said, and nothing is chosen.
+    std::error_code ec;
+    if (!kv::copyFile(S(chosen), S(target), std::filesystem::copy_options::overwrite_existing, ec)) {
+      kv::userReport().show(kv::format(kv::LoadString(62131).c_str(), S(chosen).c_str(), S(target).c_str(),
+                                       ec.message().c_str()),
+                            kv::LoadString(35401), kv::MsgIcon::Error);
+      return {};
+    }
     chosen = target;
   }
   if (readsAsMeasurementFile(chosen)) {

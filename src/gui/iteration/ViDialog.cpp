@@ -115,10 +115,7 @@ CVI_Dialog::CVI_Dialog(QWidget* parent) : CMDIDialog(288, parent) {
   connect(save, &QPushButton::clicked, this, [this] { GetConfigFile(); });
   connect(saveAs, &QPushButton::clicked, this, [this] { SaveAs(); });
   // "Schließen" closes at once, without the save question.
-  connect(closeButton, &QPushButton::clicked, this, [this] {
-    setProperty("closingDirectly", true);
-    if (SubWindow()) SubWindow()->close(); else QDialog::close();
-  });
+  connect(closeButton, &QPushButton::clicked, this, [this] { closeWithoutAsking(); });
 }
 
 CVI_Dialog::~CVI_Dialog() {
@@ -351,6 +348,12 @@ bool CVI_Dialog::MayClose() {
   if (a == kv::MsgAnswer::No) return true;
   if (a == kv::MsgAnswer::Yes) return !GetConfigFile().isEmpty();
   return false;
+}
+
+void CVI_Dialog::closeWithoutAsking() {
+  setProperty("closingDirectly", true);
+  if (SubWindow()) SubWindow()->close();
+  else QDialog::close();
 }
 
 void CVI_Dialog::closeEvent(QCloseEvent* event) {

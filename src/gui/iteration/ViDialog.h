@@ -13,6 +13,7 @@
 
 #include <functional>
 
+#include "gui/framework/UnsavedWork.h"
 #include "core/iteration/Mbs.h"
 #include "core/iteration/ViConfig.h"
 #include "gui/iteration/ViPages.h"
@@ -22,7 +23,7 @@ namespace kv {
 class Profile;
 }
 
-class CVI_Dialog : public CMDIDialog, public kv::vi::ViContext {
+class CVI_Dialog : public CMDIDialog, public kv::vi::ViContext, public kvgui::UnsavedWork {
   Q_OBJECT
  public:
   explicit CVI_Dialog(QWidget* parent = nullptr);
@@ -75,6 +76,8 @@ class CVI_Dialog : public CMDIDialog, public kv::vi::ViContext {
   // Closing through the title bar or at the program's end: modified, the person saves,
   // discards or keeps the window open (false).
   bool MayClose();
+  bool askToKeepWork() override { return MayClose(); }
+  void closeWithoutAsking() override;
 
   // The file dialogs; tests answer them without a window. (save, initial name) -> chosen or "".
   std::function<QString(bool save, const QString& initial)> chooseFile;

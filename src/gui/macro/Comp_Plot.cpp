@@ -165,7 +165,7 @@ void CComp_Plot::OnBrowseTemplate() {
   if (!path.isEmpty()) m_templatePath = path.toStdString();
   if (m_templatePath.empty()) return;
   std::vector<CKey_for_Word> keys;
-  if (CollectWordTemplateKeys(CFilename(m_templatePath), keys) == 0) return;
+  if (CollectWordTemplateKeys(CFilename(m_templatePath), keys) <= 0) return;
   m_template->setText(nameOf(m_templatePath));
   const std::size_t cut = m_templatePath.find_last_of("\\/");
   if (cut != std::string::npos) m_profile.writeString("Last_used", "TemplatePath", m_templatePath.substr(0, cut + 1));

@@ -21,6 +21,7 @@
 #include "core/mixing/MixingOverview.h"
 #include "gui/mixing/FileCompareTabDlg.h"
 #include "gui/mixing/MixingCollective.h"
+#include "platform/Clock.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/Format.h"
@@ -322,7 +323,7 @@ void CAbmischTab::OnComputeMixing() {
   // A computation that found no solution is logged as well, so the log shows every attempt
   // with its settings; the record carries the results the page still shows.
   std::string error;
-  if (!WriteLogRecord(m_doc.m_projectPath, logHeader(), RecordOf(m_model, std::time(nullptr)), error))
+  if (!WriteLogRecord(m_doc.m_projectPath, logHeader(), RecordOf(m_model, kv::clock().now()), error))
     showError(error);
   CountLogVersions();
 }

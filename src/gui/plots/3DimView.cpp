@@ -3,6 +3,8 @@
 #include "gui/plots/OneDimView.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QDir>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -104,6 +106,8 @@ C3DimDocument::~C3DimDocument() {
   C3DimPlot& m = matrix();
   if (!m.m_edited || m.EditCopy().empty()) return;
   m.CloseInputFiles();  // keeps the copy
+  OfferKeptEditElsewhere();
+  if (m.EditCopy().empty()) return;
   const QString copy = Q(m.EditCopy());
   // The counting-result template sits at position 8 of the program's template list.
   QTimer::singleShot(0, qApp, [copy] {
@@ -121,6 +125,22 @@ bool C3DimDocument::onOpenDocument(const QString& path) {
 }
 
 bool C3DimDocument::onSaveDocument(const QString&) { return false; }
+
+void C3DimDocument::OfferKeptEditElsewhere() {
+  C3DimPlot& m = matrix();
+  while (!m.KeepFailure().empty()) {
+    const std::string question = kv::format(kv::LoadString(65804).c_str(), m.KeepFailure().c_str());
+    if (kv::userReport().show(question, kv::LoadString(35401), kv::MsgIcon::Warning, kv::MsgButtons::YesNo) !=
+        kv::MsgAnswer::Yes)
+      break;
+    const QString offered = QDir::homePath();
+    const QString folder = chooseKeepFolder ? chooseKeepFolder(offered)
+                                            : QFileDialog::getExistingDirectory(QApplication::activeWindow(), {}, offered);
+    if (folder.isEmpty()) break;
+    if (m.KeepEditCopyIn(folder.toStdString())) return;
+  }
+  m.DropEditCopy();
+}
 
 // ---- view -------------------------------------------------------------------------------------
 
@@ -453,7 +473,7 @@ namespace {
 
 // The shown file of the project's list moves by `step`; false (after the message) when it
 // cannot.
-bool stepMatrixFile(C3DimPlot& doc, int step) {
+bool stepMatrixFile(C3DimPlot& doc, C3DimDocument* owner, int step) {
   const std::vector<std::string>& all = doc.m_fileTexts[0];
   if (all.size() <= 1) {
     kv::userReport().show("File-Scrolling ist nur bei einem Projekt mit mehr als einem File möglich!!", "INFORMATION", kv::MsgIcon::Warning);
@@ -469,21 +489,23 @@ bool stepMatrixFile(C3DimPlot& doc, int step) {
     QApplication::beep();
     index = index < 0 ? count - 1 : 0;
   }
+  // The shown file's kept edit goes under that file's name, before the next file is named.
+  doc.CloseInputFiles();
+  if (owner) owner->OfferKeptEditElsewhere();
   doc.m_fileIndex = index;
   doc.m_fileNames[0] = all[static_cast<std::size_t>(index)];
   doc.ShowFileRecordText(index);
-  doc.CloseInputFiles();
   return true;
 }
 
 }  // namespace
 
 void C3DimView::OnNextFile() {
-  if (stepMatrixFile(matrixDoc(), +1)) Rebuild();
+  if (stepMatrixFile(matrixDoc(), qobject_cast<C3DimDocument*>(document()), +1)) Rebuild();
 }
 
 void C3DimView::OnPreviousFile() {
-  if (stepMatrixFile(matrixDoc(), -1)) Rebuild();
+  if (stepMatrixFile(matrixDoc(), qobject_cast<C3DimDocument*>(document()), -1)) Rebuild();
 }
 
 // The spectra of the same counting file in a one-dimensional plot, on the channel group shown

@@ -6,6 +6,7 @@
 // steps through channel groups and files, opens the S-N dialog and the matrix editor, and
 // writes the damage table and pictures. C3DimDocument is the window-side document that owns
 // the C3DimPlot; it never saves onto the counting file.
+#include <functional>
 #include <QPointer>
 
 #include <memory>
@@ -35,6 +36,11 @@ class C3DimDocument : public CMyPlotDocument {
   bool onOpenDocument(const QString& path) override;
   // The document shows a counting file and has no file of its own: nothing is written.
   bool onSaveDocument(const QString& path) override;
+  // A kept edit that could not go beside the counting file: the person is told and offered
+  // another folder (chooseKeepFolder, a folder dialog unless a test sets it) before the
+  // working copy goes.
+  void OfferKeptEditElsewhere();
+  std::function<QString(const QString& offered)> chooseKeepFolder;
 };
 
 // The matrix plot's commands.

@@ -47,6 +47,7 @@
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
 
 namespace kvgui {
 
@@ -179,7 +180,7 @@ bool CMatrixDocument::onSaveDocument(const QString& path) {
   }
   if (doc.m_fileNames.empty()) return false;
   std::error_code ec;
-  std::filesystem::copy_file(doc.m_fileNames[0], target, std::filesystem::copy_options::overwrite_existing, ec);
+  kv::copyFile(doc.m_fileNames[0], target, std::filesystem::copy_options::overwrite_existing, ec);
   if (ec) {
     kv::userReport().show(path.toStdString() + kv::LoadString(35402), kv::LoadString(35401), kv::MsgIcon::Error);
     return false;

@@ -231,7 +231,9 @@ void CFiltersiDialog::OnLoadFilterFile() {
     m_filterPath = chosen.toStdString();
   }
   if (m_filterPath.empty()) return;
-  if (!readable(m_filterPath)) {
+  // A filter file that cannot be read (also one the disk fails to give) sets no filter: the
+  // run would filter with other bands than the file holds.
+  if (!readable(m_filterPath) || !m_cmd.ReadWriteFilterFile(m_filterPath, true)) {
     kv::userReport().show(m_filterPath + kv::LoadString(35402), kv::LoadString(35401), kv::MsgIcon::Error);
     m_filterPath.clear();
     m_preset = false;
@@ -239,7 +241,6 @@ void CFiltersiDialog::OnLoadFilterFile() {
     return;
   }
   profile.writeString("Last_used", "Filter_Path", m_filterPath);
-  m_cmd.ReadWriteFilterFile(m_filterPath, true);
   const QString block = QString::number(m_cmd.m_blockSize);
   int at = m_block->findText(block);
   if (at < 0) {

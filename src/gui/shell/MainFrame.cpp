@@ -36,6 +36,7 @@
 #include "gui/tools/OptionsSheet.h"
 #include "gui/tools/ParameterDialogs.h"
 #include "gui/framework/ChildFrame.h"
+#include "gui/framework/UnsavedWork.h"
 #include "gui/framework/CompanyLogo.h"
 #include "core/project/ExplorerEntries.h"
 #include "gui/framework/Document.h"
@@ -732,8 +733,26 @@ void CMainFrame::changeEvent(QEvent* e) {
   kvgui::MainWindow::changeEvent(e);
 }
 
+bool CMainFrame::CloseAllForEnd() {
+  // Every question before any window closes: Cancel on any of them closes nothing, and what
+  // was answered No is discarded only now that the end goes ahead.
+  for (kvgui::Document* d : m_theApp->documents())
+    if (!d->saveModified()) return false;
+  for (QMdiSubWindow* w : mdiArea()->subWindowList())
+    if (auto* work = dynamic_cast<kvgui::UnsavedWork*>(w->widget()); work && !work->askToKeepWork()) return false;
+  bool all = true;
+  for (QMdiSubWindow* w : mdiArea()->subWindowList()) {
+    if (auto* f = qobject_cast<kvgui::ChildFrame*>(w)) f->closeWithoutAsking();
+    else if (auto* work = dynamic_cast<kvgui::UnsavedWork*>(w->widget())) work->closeWithoutAsking();
+    else if (!w->close()) all = false;
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ShowStandardToolbar();
+  return all;
+}
+
 void CMainFrame::closeEvent(QCloseEvent* e) {
-  if (!CloseAllDocuments()) {
+  if (!CloseAllForEnd()) {
     e->ignore();
     return;
   }

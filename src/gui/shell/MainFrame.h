@@ -91,6 +91,9 @@ class CMainFrame : public kvgui::MainWindow {
   // "Alle Schliessen": closes every document, asking about unsaved changes; false when the
   // user kept one open.
   bool CloseAllDocuments();
+  // The program's end: every unsaved document is asked about first, then every window closes;
+  // false (nothing closed by a question) when the person cancelled or a save failed.
+  bool CloseAllForEnd();
   bool ShowToolbarsFlag() const { return m_showToolbars; }
 
   // The command line's conversions (its private messages 0x513 "tcon" and 0x514 "datkonv"):

@@ -26,6 +26,7 @@
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 #include "gui/framework/QtText.h"
+#include "platform/FileFaults.h"
 
 namespace {
 
@@ -276,7 +277,7 @@ bool ChangeProjectThroughDialog(QWidget* parent, kvgui::Document& window, CKolva
   if (moveProjectFile && renamed) {
     // The project keeps its file under the new name, replacing the one the person agreed to.
     const std::filesystem::path from = CFilename(oldPath).ToPath(), to = newPath.ToPath();
-    if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, to, ec);
+    if (std::filesystem::exists(from, ec)) kv::renameFile(from, to, ec);
   }
   window.setPathName(QString::fromStdString(newPath), true);
   window.setModified(true);

@@ -22,6 +22,7 @@
 #include "gui/framework/Painter.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MainFrame.h"
+#include "platform/AtomicFile.h"
 #include "platform/Codepage.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
@@ -82,10 +83,8 @@ bool CTextDoc::onSaveDocument(const QString& path) {
   text.remove('\r');
   text.replace('\n', "\r\n");
   const std::string bytes = kv::utf8ToCp1252(text.toStdString());
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      f.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-          static_cast<qint64>(bytes.size())) {
+  // Through a temporary file: a save that fails (a full disk) leaves the file as it was.
+  if (!kv::writeFileAtomically(path.toStdString(), bytes)) {
     kv::userReport().show(path.toStdString() + kv::LoadString(35402), kv::LoadString(35401),
                           kv::MsgIcon::Error);
     return false;

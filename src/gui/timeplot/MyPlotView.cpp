@@ -197,9 +197,10 @@ bool CMyPlotView::SaveGraphicAs() {
     doc.m_pictureFile = CFilename(path.toStdString());
   }
   if (!SavePicture(path, encoder)) return false;
-  if (doc.m_wordOutput)
-    doc.ReplaceHeaderPlaceholders(doc.m_fileNames, names, units, doc.m_header3, doc.m_wordKey,
-                                  doc.m_pictureFile);
+  // A page whose picture could not go into the report (said) is no page of it.
+  if (doc.m_wordOutput &&
+      !doc.ReplaceHeaderPlaceholders(doc.m_fileNames, names, units, doc.m_header3, doc.m_wordKey, doc.m_pictureFile))
+    return false;
   return true;
 }
 

@@ -247,7 +247,9 @@ void CTPlotView::OnDraw(PlotDrawing& d) {
   }
 
   bool curvesDone = false;
-  try {
+  // A plot whose load a read error cut short (told there) has no curves to draw.
+  if (doc.m_plotInfos.empty() && doc.GetCurveCount() > 0) {
+  } else try {
     doc.m_currentFile = doc.GetCurveFile(0);
     if (m_bFirstDraw) {
       m_bFirstDraw = false;

@@ -27,6 +27,7 @@
 #include "core/general/Inputfileinfo.h"
 #include "core/tables/ChannelSelModel.h"
 #include "gui/timeplot/MyPlotView.h"
+#include "platform/OutputSet.h"
 
 class CCutFile;
 class CMyWord;
@@ -274,10 +275,15 @@ class CTPlotView : public CMyPlotView {
   std::string m_lastReportPath;
   // The report document a page series fills (the document's report points at it), and where
   // it is saved when finished.
+  // An earlier report under the copy's name is kept aside (m_reportOutputs) while the template
+  // is copied over it, and comes back unless the new report is saved whole.
   std::unique_ptr<CMyWord> m_report;
   std::string m_reportPath;
+  kv::OutputSet m_reportOutputs;
   bool OpenSeriesReport(const std::string& path, int pages);
   void CloseSeriesReport();
+  // A series that ends by a failure: its report and working copy go, nothing is saved.
+  void AbandonSeriesReport();
   // The reports a series saved, told to the person when it ends (they lie beside the template).
   std::vector<std::string> m_savedReports;
   void TellSavedReports();

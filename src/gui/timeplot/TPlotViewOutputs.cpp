@@ -18,6 +18,7 @@
 #include "core/timeplot/TPlotOutputs.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/ParameterDialogs.h"
+#include "platform/AtomicFile.h"
 #include "platform/TempFolder.h"
 #include "platform/UserReport.h"
 
@@ -69,12 +70,9 @@ void CTPlotView::OnSaveApproximation() {
                                                                       : doc.m_fileNames[0];
   const std::optional<std::string> path = AskApproximationPath(ApproximationFileName(current));
   if (!path) return;
-  std::ofstream out(*path, std::ios::binary | std::ios::trunc);
-  if (!out) {
+  // Through a temporary file: a table that cannot be written whole leaves the file as it was.
+  if (!kv::writeFileAtomically(*path, ApproximationTable(doc)))
     Message(kvgui::text::T("%1\n konnte nicht geöffnet werden!!").arg(QString::fromStdString(*path)).toStdString(), "WARNING", static_cast<int>(kv::MsgIcon::Warning));
-    return;
-  }
-  out << ApproximationTable(doc);
 }
 
 void CTPlotView::OnSaveApproxParameters() {

@@ -18,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
+#include "platform/FileFaults.h"
 
 namespace kvgui {
 
@@ -63,14 +64,30 @@ bool CTPlotView::OpenSeriesReport(const std::string& path, int pages) {
 
 void CTPlotView::CloseSeriesReport() {
   if (!m_report) return;
-  const std::string saved = m_report->SaveDocument(m_reportPath, -1);  // a failure is told there
-  if (!saved.empty()) m_savedReports.push_back(saved);
+  // Under the copy's name (or the .docx beside an old binary template's copy); a failure is
+  // told there, and the report of that name from before stays.
+  const std::string saved = m_report->SaveDocument(m_reportPath, -1);
+  if (saved.empty()) {
+    AbandonSeriesReport();
+    return;
+  }
+  m_savedReports.push_back(saved);
+  m_reportOutputs.keep();
   // The copy of an old binary template the series worked on is no report: the report went to
   // the .docx beside it.
-  if (!saved.empty() && saved != m_reportPath) {
+  if (saved != m_reportPath) {
     std::error_code ec;
     std::filesystem::remove(m_reportPath, ec);
   }
+  m_report->CloseAndQuit();
+  if (GetDocument().m_word == m_report.get()) GetDocument().m_word = nullptr;
+  m_report.reset();
+}
+
+void CTPlotView::AbandonSeriesReport() {
+  // The copy goes, and a report of its name from before comes back.
+  m_reportOutputs.restore();
+  if (!m_report) return;
   m_report->CloseAndQuit();
   if (GetDocument().m_word == m_report.get()) GetDocument().m_word = nullptr;
   m_report.reset();
@@ -110,18 +127,36 @@ void CTPlotView::RunAutoPlot() {
   OldWordTemplateRun templates;
   auto openCopy = [&](int number, int pages) {
     const std::string copy = TemplateCopyName(doc.m_wordTemplate, number);
+    // The report before is finished first; one of the copy's name from before is kept aside
+    // until the new one is saved whole.
+    CloseSeriesReport();
+    m_reportOutputs.add(copy);
+    // Through a temporary name: a copy over the old report in place would write into the very
+    // file kept aside.
+    const std::string part = copy + ".part";
     std::error_code ec;
-    std::filesystem::copy_file(doc.m_wordTemplate, copy, std::filesystem::copy_options::overwrite_existing, ec);
+    if (kv::copyFile(doc.m_wordTemplate, part, std::filesystem::copy_options::overwrite_existing, ec))
+      kv::renameFile(part, copy, ec);
     if (ec) {
-      Message(copy + "\n" + ec.message(), kv::LoadString(35401), static_cast<int>(kv::MsgIcon::Error));
-      return true;  // told; the pages still go out as pictures
+      std::error_code ignored;
+      std::filesystem::remove(part, ignored);
+      // Told; the series ends: a disk that cannot take the copy takes no page either.
+      const std::string cause = ec.message();
+      m_reportOutputs.restore();
+      Message(copy + "\n" + cause, kv::LoadString(35401), static_cast<int>(kv::MsgIcon::Error));
+      return false;
     }
     if (OpenSeriesReport(copy, pages)) return true;
     // A copy no report was made from (a conversion cancelled or failed, told there) is not
     // left behind, and the series, whose pages were for the report, ends.
-    std::filesystem::remove(copy, ec);
+    m_reportOutputs.restore();
     return false;
   };
+  // A series that a failure ends (it is told at the command's edge) leaves no report half made.
+  struct Abandon {
+    CTPlotView* view;
+    ~Abandon() { view->AbandonSeriesReport(); }
+  } abandon{this};
   // What the plot shows before the series comes back after it: its recordings, range (zoom),
   // titles.
   const std::vector<std::string> shownFiles = doc.m_fileNames;
@@ -149,33 +184,54 @@ void CTPlotView::RunAutoPlot() {
     redrawAll();
   };
   if (oneReport && !openCopy(1, s.rows * passes)) return;
-  for (const AutoPlotStep& step : AutoPlotSchedule(s)) {
-    switch (step.kind) {
-      case AutoPlotStep::Page: {
-        std::string source = doc.m_fileNames.front();
-        if (step.titleFromProject && project && step.pass < entries) {
-          const CInputfileinfo& e = (*project)[static_cast<std::size_t>(step.pass)];
-          source = std::string(e.Directory) + std::string(e.FileName);
+  // A series that ends early shows the recording it began on again, so the next series starts
+  // where this one did.
+  auto endEarly = [&] {
+    AbandonSeriesReport();
+    restoreShown();
+  };
+  // A failure on the way (a read error, told at the command's edge) ends the series as an
+  // early end does: the plot shows its first recording again for the next series.
+  try {
+    for (const AutoPlotStep& step : AutoPlotSchedule(s)) {
+      switch (step.kind) {
+        case AutoPlotStep::Page: {
+          std::string source = doc.m_fileNames.front();
+          if (step.titleFromProject && project && step.pass < entries) {
+            const CInputfileinfo& e = (*project)[static_cast<std::size_t>(step.pass)];
+            source = std::string(e.Directory) + std::string(e.FileName);
+          }
+          const int shown = doc.m_indexInGroup - 1;
+          const CInputfileinfo* entry =
+              project && shown >= 0 && shown < entries ? &(*project)[static_cast<std::size_t>(shown)] : nullptr;
+          ShowAutoPlotPage(step.row, source, entry);
+          // A page that could not be written has been reported; the series ends there, with no
+          // report made of the pages before it.
+          if (!OutputAutoPlotPage()) {
+            endEarly();
+            return;
+          }
+          break;
         }
-        const int shown = doc.m_indexInGroup - 1;
-        const CInputfileinfo* entry =
-            project && shown >= 0 && shown < entries ? &(*project)[static_cast<std::size_t>(shown)] : nullptr;
-        ShowAutoPlotPage(step.row, source, entry);
-        // A page that could not be written has been reported; the series goes on.
-        OutputAutoPlotPage();
-        break;
+        case AutoPlotStep::NextFile: OnNextFile(); break;
+        // A report copy per pass (or row): the template copied over an older copy, repeated
+        // for the pages it takes; the picture output fills it page by page.
+        case AutoPlotStep::OpenReport:
+          if (!openCopy(step.copy, t.perFileOrder ? s.rows : passes)) {
+            endEarly();
+            return;
+          }
+          break;
+        case AutoPlotStep::CloseReport: CloseSeriesReport(); break;
       }
-      case AutoPlotStep::NextFile: OnNextFile(); break;
-      // A report copy per pass (or row): the template copied over an older copy, repeated
-      // for the pages it takes; the picture output fills it page by page.
-      case AutoPlotStep::OpenReport:
-        if (!openCopy(step.copy, t.perFileOrder ? s.rows : passes)) {
-          restoreShown();
-          return;
-        }
-        break;
-      case AutoPlotStep::CloseReport: CloseSeriesReport(); break;
     }
+  } catch (...) {
+    try {
+      endEarly();
+    } catch (...) {
+      // The recording cannot be shown again either; the first failure is the one told.
+    }
+    throw;
   }
   if (oneReport || s.severalReports) CloseSeriesReport();
   restoreShown();

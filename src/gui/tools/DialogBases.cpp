@@ -11,6 +11,7 @@
 
 #include "gui/framework/Application.h"
 #include "gui/framework/MainWindow.h"
+#include "gui/framework/RunEdge.h"
 
 namespace {
 kvgui::MainWindow* MainFrame() {
@@ -119,7 +120,10 @@ void CMultiThreadDialog::StartThread() {
   m_running.store(true);
   try {
     m_thread = std::thread([this] {
-      m_exitCode.store(ThreadProc());
+      // A failure of the work is told on the GUI thread and ends it as failed (-1).
+      int code = -1;
+      kvgui::runAtEdge([&] { code = ThreadProc(); });
+      m_exitCode.store(code);
       m_running.store(false);
     });
     m_bStarted = true;

@@ -28,6 +28,7 @@
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
 #include "gui/framework/QtText.h"
+#include "gui/framework/RunEdge.h"
 
 namespace {
 
@@ -190,7 +191,9 @@ void CDirTreeCtrl::StartFill(QTreeWidgetItem* item, const QString& folder) {
   ++m_pendingFills;
   QPointer<CDirTreeCtrl> self(this);
   QThread* t = QThread::create([self, path, files, filter, itemPath] {
-    FolderListing listing = ListFolder(path, files, filter);
+    FolderListing listing;
+    // A folder too large for the memory left lists nothing, and says so.
+    kvgui::runAtEdge([&] { listing = ListFolder(path, files, filter); });
     QMetaObject::invokeMethod(
         self.data(),
         [self, itemPath, listing = std::move(listing)] {

@@ -3,6 +3,7 @@
 #include <QMetaObject>
 
 #include "core/general/PicturePixels.h"
+#include "gui/framework/RunEdge.h"
 
 namespace {
 
@@ -43,18 +44,22 @@ void CFilterWorker::Start(const QImage& source, int mode, float radius, float de
   const unsigned generation = ++m_generation;
   m_running.store(true);
   m_thread = std::thread([this, input, mode, radius, depth, mask, generation] {
-    CGaussKernel kernel;
-    bool ok = !input.isNull() && BuildGaussKernel(radius, kernel, m_maxKernelSize);
+    bool ok = false;
     QImage output;
-    if (ok) {
-      output = QImage(input.size(), QImage::Format_RGB888);
-      output.setDotsPerMeterX(input.dotsPerMeterX());
-      output.setDotsPerMeterY(input.dotsPerMeterY());
-      const CPixelView dst{output.bits(), output.width(), output.height(), output.bytesPerLine()};
-      ok = !output.isNull() &&
-           (mode == 1 ? UnsharpMaskPixels(ViewOf(input), dst, radius, depth, mask, &m_cancel)
-                      : BlurPixels(ViewOf(input), dst, radius, mask, &m_cancel));
-    }
+    // Memory that runs out on a large picture is told on the GUI thread; the picture stays.
+    kvgui::runAtEdge([&] {
+      CGaussKernel kernel;
+      ok = !input.isNull() && BuildGaussKernel(radius, kernel, m_maxKernelSize);
+      if (ok) {
+        output = QImage(input.size(), QImage::Format_RGB888);
+        output.setDotsPerMeterX(input.dotsPerMeterX());
+        output.setDotsPerMeterY(input.dotsPerMeterY());
+        const CPixelView dst{output.bits(), output.width(), output.height(), output.bytesPerLine()};
+        ok = !output.isNull() &&
+             (mode == 1 ? UnsharpMaskPixels(ViewOf(input), dst, radius, depth, mask, &m_cancel)
+                        : BlurPixels(ViewOf(input), dst, radius, mask, &m_cancel));
+      }
+    });
     m_running.store(false);
     if (!ok) return;
     // Delivered on the worker object's thread; dropped when a newer run has started or the

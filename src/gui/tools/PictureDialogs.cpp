@@ -136,7 +136,8 @@ bool CWebImageDC_new::SaveImage(const QImage& picture, const QString& path,
   if (!encoderKey.empty()) encoder = QImageEncoder::ForFormat(encoderKey);
   m_status = encoder.Save(picture, {}, path);
   if (m_status == kPictureOk) return true;
-  std::string text = kv::format(kv::LoadString(131).c_str(), m_status, encoder.systemError);
+  // With the picture's file: the status alone does not say which file failed.
+  std::string text = kv::format(kv::LoadString(131).c_str(), m_status, encoder.systemError) + "\n" + path.toStdString();
   if (!encoder.detail.isEmpty()) text += "\n" + encoder.detail.toStdString();
   kv::userReport().show(text, kv::LoadString(129), kv::MsgIcon::Error);
   return false;

@@ -92,7 +92,7 @@ TEST_F(CollectiveRunTest, ProductsAreTruncatedBeforeAddingAndTheResultNamesItsPa
   log.OpenLog(CollectiveLogPath(p), 1);
   const CCollectiveOutcome out =
       ComputeCollective(p, files, CollectiveKind::Computation, &progress, &log, report);
-  log.Close();
+  EXPECT_TRUE(log.Close());
   ASSERT_EQ(out.status, CCollectiveOutcome::Done) << ::testing::PrintToString(report.texts());
   EXPECT_EQ(out.totalLength, 2500 + 10);  // trunc(2.5 x 1000) + trunc(0.5 x 20)
   EXPECT_EQ(out.filePasses, 2);
@@ -177,7 +177,7 @@ TEST_F(CollectiveRunTest, PageFormStoresFactorsWritesItsReportAndNamesTheDamageF
   CReportFile log;
   log.OpenLog(CollectiveLogPath(p), 1);
   const CCollectiveOutcome out = ComputeCollective(p, files, CollectiveKind::Page, nullptr, &log, report);
-  log.Close();
+  EXPECT_TRUE(log.Close());
   ASSERT_EQ(out.status, CCollectiveOutcome::Done);
   EXPECT_EQ(std::string(out.damagePath), (dir / "TRUCKK.FAT").string());
   EXPECT_FALSE(exists("TRUCKK.RAI.FAT"));

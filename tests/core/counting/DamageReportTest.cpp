@@ -326,7 +326,7 @@ TEST(DamageList, SumsEveryCellButTheLastWithTheMultiplierAndLogsEachCell) {
   const double expected = 2.0 * (2 * p13 + 5e9 * p30 + p40 + p41 + 2 * p43);
   ASSERT_EQ(file.GetCurrentDamages().size(), 1u);
   EXPECT_NEAR(file.GetCurrentDamages()[0].Damage, expected, 1e-14 * expected);
-  log.Close();
+  EXPECT_TRUE(log.Close());
   const std::string text = kvtest::readBytes(logPath.ToPath());
   const std::string head = "\r\nClass from\tto\tCycles\tDamage val.\tSummary\r\n";
   ASSERT_NE(text.find(head), std::string::npos) << text;
@@ -373,7 +373,7 @@ TEST(DamageList, GivenOccupiedCellsGiveTheSumAndLinesOfTheSearch) {
     file.BeginFile(10);
     EXPECT_EQ(WriteDamageList(file, m, 1, nullptr, given), 1);
     damage = file.GetCurrentDamages().at(0).Damage;
-    log.Close();
+    EXPECT_TRUE(log.Close());
     return kvtest::readBytes(logPath.ToPath());
   };
   double searched = 0, given = 0;
@@ -411,7 +411,7 @@ TEST(DamageList, CellsWithTheirCountsGiveTheSumAndLinesOfTheMatrix) {
                         : WriteDamageList(file, m, 1, nullptr),
               1);
     damage = file.GetCurrentDamages().at(0).Damage;
-    log.Close();
+    EXPECT_TRUE(log.Close());
     return kvtest::readBytes(logPath.ToPath());
   };
   double fromMatrix = 0, fromCells = 0;

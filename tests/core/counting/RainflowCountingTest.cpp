@@ -120,7 +120,7 @@ Outcome countOnce(const std::vector<Signal>& channels, const RunSetup& s, std::s
   EXPECT_EQ(input.stepReads, 0) << "samples are read in blocks only";
   o.matrices = result.matrices;
   if (s.withLog) {
-    log.Close();
+    EXPECT_TRUE(log.Close());
     o.log = kvtest::readBytes(logPath.ToPath());
   }
   o.messages = report.texts();
@@ -856,7 +856,7 @@ RunFiles runWithWorkers(const kvtest::TempDir& dir, const std::vector<Signal>& c
       a.Damages = out.listDamages.data();
       out.result = rf.ProcessChannel(a);
     }
-    log.Close();
+    EXPECT_TRUE(log.Close());
     out.matrices = result.matrices;
     for (const auto& d : damageFile.GetFileDamages())
       for (const auto& e : d) out.damages.push_back(e.Damage);

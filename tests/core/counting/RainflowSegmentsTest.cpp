@@ -505,7 +505,7 @@ Result run(const std::vector<Signal>& channels, const RunOptions& o) {
   r.floatReads = input.floatReads.load();
   r.positionalReads = input.positionalReads.load();
   if (o.withLog) {
-    log.Close();
+    EXPECT_TRUE(log.Close());
     const std::string bytes = kvtest::readBytes(logPath.ToPath());
     const std::size_t at = bytes.find("\r\n\r\n");  // after the header and its times
     r.log = at == std::string::npos ? bytes : bytes.substr(at);

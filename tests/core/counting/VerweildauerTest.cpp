@@ -321,7 +321,7 @@ TEST(Verweildauer, ValuesOutsideTheRangeGoToTheOuterClassesAndTheLog) {
   log.OpenLog(CFilename((dir / "a.log").string()), 1);
   CVerweildauer v(2, cls, &file, nullptr, l, "", "", "", 0, nullptr);
   ASSERT_EQ(run(v, 1, 4, nullptr, &log), 0);
-  log.Close();
+  EXPECT_TRUE(log.Close());
   const std::uint64_t* c = counts(v, 1);
   EXPECT_EQ(c[2 + 3 * 1], 1u);  // (5 -> class 2, 1 -> class 1)
   EXPECT_EQ(c[0 + 3 * 1], 1u);
@@ -732,7 +732,7 @@ TEST_F(TimeAtLevelFileTest, UnopenableFileStopsBeforeAnyStore) {
   CReportFile log;
   log.OpenLog(CFilename((m_dir / "x.log").string()), 1);
   EXPECT_EQ(v.WriteFestFile(nullptr, &log, "", "", 0x40, {a.data()}, 6, &info), 1);
-  log.Close();
+  EXPECT_TRUE(log.Close());
   EXPECT_TRUE(result.stored.empty());
   EXPECT_NE(kvtest::readBytes(m_dir / "x.log").find("Kollektiv-Datei konnte nicht"),
             std::string::npos);

@@ -98,7 +98,7 @@ TEST(FormulaNodes, FailureLinesNameThePoint) {
     f->SetValueRow(row.data());
     EXPECT_EQ(f->Evaluate(0), 0) << t;
   }
-  log.Close();
+  EXPECT_TRUE(log.Close());
   const std::string text = kvtest::readBytes(dir / "l.log");
   EXPECT_NE(text.find("Failure during log. calc. => Point: 2000 log(0.00000)\r\n"
                       "Failure during log. calc. => Point: 2000 log(-1.00000)\r\n"

@@ -211,7 +211,7 @@ TEST_F(Run, FailuresAreLoggedInSampleOrder) {
   log.OpenLog(CFilename(dir / "run.log"), 1);
   k.Log = &log;
   run();
-  log.Close();
+  EXPECT_TRUE(log.Close());
   const std::string text = kvtest::readBytes(dir / "run.log");
   // Range pass and writing pass each log every failure, sample by sample, channel by channel.
   const std::string pass =

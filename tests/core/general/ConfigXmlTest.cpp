@@ -132,7 +132,8 @@ TEST_F(ConfigXml, LoadAndSaveFailuresShowTheDocumentsMessages) {
   // A failing load shows its box even without a window.
   EXPECT_FALSE(LoadConfigXml(&doc, (dir / "missing.xml").string(), nullptr));
   ASSERT_EQ(global.requests().size(), 1u);
-  EXPECT_EQ(global.requests()[0].text, "Fehler beim Lesen der Konfigurationsdatei: \n\nError: File not found.\n");
+  EXPECT_EQ(global.requests()[0].text,
+            "Fehler beim Lesen der Konfigurationsdatei: " + (dir / "missing.xml").string() + "\n\nError: File not found.\n");
   EXPECT_EQ(global.requests()[0].caption, "Konfigurationsdatei-Fehler");
   EXPECT_EQ(global.requests()[0].icon, kv::MsgIcon::Error);
 

@@ -39,7 +39,7 @@ class MeasurementInfo : public ::testing::Test {
     kv::TextFileWriter out;
     EXPECT_TRUE(out.open(dir / "summary.txt", kv::TextFileWriter::Mode::Create));
     EXPECT_EQ(WriteMeasurementInfo(1, header, data, &out, object, &record), 1);
-    out.close();
+    EXPECT_TRUE(out.close());
     return kvtest::readBytes(dir / "summary.txt");
   }
   kvtest::TempDir dir;

@@ -37,7 +37,7 @@ TEST_F(ReportFileTest, AWholeRunReadsAsExpectedToTheCharacter) {
     log.WriteOpenError("c.RSP", 0);
     clock.advance(75);
     log.WriteAnalysisTime(0);
-    log.CloseLog("Rainflow");
+    EXPECT_TRUE(log.CloseLog("Rainflow"));
   }
   const std::string expected =
       "Logfile created on:  " + kv::computerName() + " \r\n"
@@ -63,7 +63,7 @@ TEST_F(ReportFileTest, CloseLogClosesTheFile) {
   CReportFile log;
   log.OpenLog(CFilename(path), 1);
   log.WriteText("line\n");
-  log.CloseLog("Convert");
+  EXPECT_TRUE(log.CloseLog("Convert"));
   EXPECT_FALSE(log.IsOpen());
   EXPECT_FALSE(log.IsLogging());
   log.WriteText("late\n");
@@ -95,7 +95,7 @@ TEST_F(ReportFileTest, WithLoggingOffNothingIsCreatedOrWritten) {
   log.OpenLog(CFilename(path), 0);
   log.WriteLogLine("x", "y", "z");
   log.WriteAnalysisTime(0);
-  log.CloseLog("x");
+  EXPECT_TRUE(log.CloseLog("x"));
   EXPECT_FALSE(log.IsLogging());
   EXPECT_FALSE(std::filesystem::exists(path));
 }

@@ -114,7 +114,9 @@ TEST(MacroRun, NamesComeBackWhenAStepThrowsOrTheUserStops) {
   m.run->Append(std::make_unique<NameProbe>(m.run, seen, true));
   MacroTestHost host;
   CKolvarDoc doc = Project({"a.RMS", "b.RSP"});
-  EXPECT_THROW(m.macro.RunMacroByName(&doc, "Lauf", host), std::runtime_error);
+  // The step's failure is told at the steps' edge and ends the macro as failed.
+  EXPECT_FALSE(m.macro.RunMacroByName(&doc, "Lauf", host));
+  EXPECT_EQ(host.report.texts(), std::vector<std::string>{"step failed"});
   EXPECT_EQ(seen, (std::vector<std::string>{"aF.RMS", "bF.RSP"}));
   EXPECT_EQ(Names(doc), kAB);
   EXPECT_EQ(m.run->Data, nullptr);

@@ -135,7 +135,7 @@ TEST_F(StoerungTest, RunRepairsSelectedChannelsOfCopiesOnly) {
   // Everything else, ends of the repairs included, is the input's.
   for (std::uint64_t s : {1u, 98u, 99u, 101u, 599u, 604u, 1000u}) EXPECT_NEAR(y[s - 1], sine(s), 1e-5) << s;
   for (std::uint64_t s = 1; s <= 1000; ++s) ASSERT_NEAR(clean[s - 1], sine(s), 1e-5) << s;
-  cmd.Log().Close();
+  EXPECT_TRUE(cmd.Log().Close());
 }
 
 TEST_F(StoerungTest, UnselectedChannelsAndShortFilesKeepTheirBytes) {
@@ -198,7 +198,7 @@ TEST_F(StoerungTest, CancelStopsTheRunBeforeTheNextCopy) {
   EXPECT_FALSE(cmd.ProcessFiles(progress));
   EXPECT_TRUE(fs::exists(dir / "A_CO.RMS"));
   EXPECT_FALSE(fs::exists(dir / "B_CO.RMS"));
-  cmd.Log().Close();
+  EXPECT_TRUE(cmd.Log().Close());
   EXPECT_EQ(fileBytes(dir / "A.LOG").find("REPORT END FAULT DETECTION"), std::string::npos);
 }
 

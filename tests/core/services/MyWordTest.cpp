@@ -205,7 +205,8 @@ TEST_F(WordTest, UnreadableTemplatesAndAMissingConverterAreRefused) {
   EXPECT_EQ(report.requests()[0].text, "Die Vorlage " + (dir / "alt.doc").string() +
                                            " im alten Word-Format konnte nicht in .docx umgewandelt werden: "
                                            "LibreOffice (soffice) ist nicht installiert.");
-  EXPECT_EQ(report.requests()[1].text, "Could not start Winword");
+  EXPECT_EQ(report.requests()[1].text.rfind("Could not start Winword\n" + (dir / "kaputt.docx").string(), 0), 0u)
+      << report.requests()[1].text;
   EXPECT_EQ(report.requests()[1].caption, "Error");
   EXPECT_FALSE(word.IsOpen());
   EXPECT_EQ(word.FindNextKey(), "");

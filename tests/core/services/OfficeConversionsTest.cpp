@@ -67,7 +67,7 @@ TEST(ConvertTextToExcel, MissingTextIsReported) {
   kv::ScopedUserReport scoped(report);
   EXPECT_EQ(ConvertTextToExcel((dir / "none.txt").string(), "S", 0), "");
   ASSERT_EQ(report.requests().size(), 1u);
-  EXPECT_EQ(report.requests()[0].text, "Could not open workbook Methode ::Open_Text");
+  EXPECT_EQ(report.requests()[0].text, "Could not open workbook Methode ::Open_Text\n" + (dir / "none.txt").string());
   EXPECT_EQ(ConvertTextToExcel("", "S", 0), "");
 }
 

@@ -13,7 +13,7 @@
 int FuzzGridXml(const std::uint8_t* data, std::size_t size) {
   static const std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("kolvar-fuzz-grid-" + std::to_string(::getpid()) + ".xml");
-  kv::writeFileAtomically(file, std::string_view(reinterpret_cast<const char*>(data), size));
+  if (!kv::writeFileAtomically(file, std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
   CXXMLFile doc;
   doc.SetFileName(file.string());
   doc.Parse();

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 
+#include "gui/framework/RunEdge.h"
+
 namespace {
 
 class QtEnvironment : public ::testing::Environment {
@@ -13,7 +15,8 @@ class QtEnvironment : public ::testing::Environment {
     static int argc = 1;
     static char name[] = "kolvar-gui-test";
     static char* argv[] = {name, nullptr};
-    m_app = new QApplication(argc, argv);
+    // The program's own dispatch, which tells what no run caught.
+    m_app = new kvgui::GuardedApplication(argc, argv);
   }
   void TearDown() override {
     delete m_app;

@@ -10,6 +10,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <numeric>
 
@@ -23,6 +28,7 @@
 #include "office/TextDocument.h"
 #include "office/ZipArchive.h"
 #include "platform/UserReport.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -625,4 +631,67 @@ TEST(C3DimViewCommands, SnDialogOmissionReducesTheCopyAndAsksToKeepIt) {
   ASSERT_TRUE(std::filesystem::exists(dir / "R_edit2.RAI"));
   EXPECT_EQ(storedCounts(dir / "R_edit2.RAI")[static_cast<std::size_t>(smallest)], 0u);
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(working).parent_path()));
+}
+
+// A kept edit whose copy cannot go beside the counting file (its folder is read-only): the
+// person is told the file and the cause and offered another folder; the edit is saved where
+// they chose, and the counting folder keeps what it held. Declining the offer keeps nothing
+// and leaves no working copy.
+TEST(C3DimViewCommands, AKeptEditOnAReadOnlyFolderIsOfferedAnotherFolder) {
+  kvtest::TempDir dir;
+  const std::filesystem::path counting = dir / "counting", chosen = dir / "chosen";
+  std::filesystem::create_directories(counting);
+  std::filesystem::create_directories(chosen);
+  kvtest::SmallDisk disk(counting, 1u << 20);
+  const std::string bytes = rainflow({{0 + 1 * kE, 50}, {0 + 4 * kE, 5}, {1 + 4 * kE, 2}});
+  kvtest::writeBytes(counting / "R.RAI", bytes);
+  // Root writes into any folder: the folder is a tmpfs mounted read-only again. Anyone else
+  // finds a folder without write permission read-only.
+  if (disk.mounted()) {
+    ASSERT_EQ(::mount(nullptr, counting.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+  } else {
+    ASSERT_NE(::geteuid(), 0u);
+    std::filesystem::permissions(counting, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  }
+  struct Writable {
+    std::filesystem::path at;
+    ~Writable() {
+      std::error_code ec;
+      std::filesystem::permissions(at, std::filesystem::perms::owner_all, ec);
+    }
+  } writable{counting};
+  for (const bool accept : {true, false}) {
+    SCOPED_TRACE(accept ? "another folder chosen" : "the offer declined");
+    auto owned = std::make_unique<kvgui::C3DimDocument>();
+    auto* doc = owned.get();
+    ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((counting / "R.RAI").string())));
+    const int smallest = doc->matrix().Data().order[0];
+    QString offered;
+    doc->chooseKeepFolder = [&](const QString& o) {
+      offered = o;
+      return QString::fromStdString(chosen.string());
+    };
+    kv::ScriptedUserReport report;
+    kv::ScopedUserReport scope(report);
+    {
+      SnView view(doc);
+      view.omission = QString::number(doc->matrix().Data().damage[static_cast<std::size_t>(smallest)] * 1.001, 'g', 12);
+      view.OnShowSNCurve();
+      report.queueAnswer(kv::MsgAnswer::Yes);  // "Änderungen speichern?"
+    }
+    report.queueAnswer(accept ? kv::MsgAnswer::Yes : kv::MsgAnswer::No);  // another folder?
+    const std::string working = doc->matrix().EditCopy();
+    owned.reset();
+    const auto texts = report.texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[1].find((counting / "R_edit.RAI").string()), std::string::npos) << texts[1];
+    EXPECT_NE(texts[1].find("In einem anderen Ordner speichern?"), std::string::npos) << texts[1];
+    EXPECT_EQ(offered.isEmpty(), !accept);
+    EXPECT_EQ(std::filesystem::exists(chosen / "R_edit.RAI"), accept);
+    if (accept) EXPECT_EQ(storedCounts(chosen / "R_edit.RAI")[static_cast<std::size_t>(smallest)], 0u);
+    EXPECT_EQ(kvtest::readBytes(counting / "R.RAI"), bytes);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(counting), {}), 1);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(working).parent_path())) << working;
+    std::filesystem::remove(chosen / "R_edit.RAI");
+  }
 }

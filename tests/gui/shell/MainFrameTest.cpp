@@ -79,6 +79,37 @@ TEST_F(MainFrameTest, CloseAllAsksAboutUnsavedChanges) {
   EXPECT_EQ(frame().VisibleToolbar(), 242);
 }
 
+// The program's end asks about every unsaved window before it closes any: Cancel on the second
+// question keeps all three open (the first, answered No, too) and every file as it was; the
+// next end with No to each closes them all and still writes nothing.
+TEST_F(MainFrameTest, EndAsksFirstAndCancelOnAnyQuestionClosesNothing) {
+  start();
+  std::vector<kvgui::Document*> docs;
+  for (const char* name : {"a.STC", "b.STC", "c.STC"}) {
+    docs.push_back(openText(name));
+    ASSERT_NE(docs.back(), nullptr);
+    auto* text = dynamic_cast<CTextDoc*>(docs.back());
+    ASSERT_NE(text, nullptr);
+    text->SetText("changed");
+    text->setModified(true);
+  }
+  report.queueAnswer(kv::MsgAnswer::No);
+  report.queueAnswer(kv::MsgAnswer::Cancel);
+  EXPECT_FALSE(frame().close());
+  EXPECT_EQ(report.texts(), (std::vector<std::string>{"Änderungen in a.STC speichern?", "Änderungen in b.STC speichern?"}));
+  EXPECT_EQ(openWindows(), 3);
+  EXPECT_EQ(app->documents().size(), 3u);
+  for (kvgui::Document* d : docs) EXPECT_TRUE(d->isModified()) << d->title().toStdString();
+  for (const char* name : {"a.STC", "b.STC", "c.STC"}) EXPECT_EQ(kvtest::readBytes(dir / name), "x\r\n") << name;
+
+  report.clear();
+  for (int i = 0; i < 3; ++i) report.queueAnswer(kv::MsgAnswer::No);
+  EXPECT_TRUE(frame().close());
+  EXPECT_EQ(report.texts().size(), 3u);
+  EXPECT_EQ(openWindows(), 0);
+  for (const char* name : {"a.STC", "b.STC", "c.STC"}) EXPECT_EQ(kvtest::readBytes(dir / name), "x\r\n") << name;
+}
+
 TEST_F(MainFrameTest, OneDocumentToolbarAtATime) {
   start();
   EXPECT_EQ(frame().GetSpectrumKind(), " ");
@@ -225,10 +256,16 @@ TEST_F(MainFrameTest, ProgramEndAsksAboutEveryModifiedWindow) {
     QCoreApplication::processEvents();
     std::vector<std::string> asked = report.texts();
     std::sort(asked.begin(), asked.end());
-    EXPECT_EQ(asked, (std::vector<std::string>{"Änderungen in " + saved.string() + " speichern?",
-                                               "Änderungen in FAHRT.PRJ speichern?",
-                                               "Änderungen in a.STC speichern?"}))
-        << static_cast<int>(c.answer);
+    const std::vector<std::string> all{"Änderungen in " + saved.string() + " speichern?",
+                                       "Änderungen in FAHRT.PRJ speichern?", "Änderungen in a.STC speichern?"};
+    // Cancel ends the questions at once: the windows asked before it stay open as well.
+    if (c.answer == kv::MsgAnswer::Cancel) {
+      ASSERT_EQ(asked.size(), 1u);
+      EXPECT_NE(std::find(all.begin(), all.end(), asked[0]), all.end()) << asked[0];
+      EXPECT_EQ(app->documents().size(), 2u);
+    } else {
+      EXPECT_EQ(asked, all) << static_cast<int>(c.answer);
+    }
     EXPECT_EQ(frame().isVisible(), !c.ends) << static_cast<int>(c.answer);
     EXPECT_EQ(std::filesystem::exists(saved), c.written) << static_cast<int>(c.answer);
     EXPECT_EQ(kvtest::readBytes(prj) != shipped, c.written) << static_cast<int>(c.answer);

@@ -11,6 +11,7 @@
 
 #include "gui/framework/ChildFrame.h"
 #include "gui/shell/TextDoc.h"
+#include "support/SmallDisk.h"
 #include "ShellFixture.h"
 
 namespace {
@@ -70,6 +71,32 @@ TEST_F(TextDocTest, SavesTheTextAsWindows1252Bytes) {
   ASSERT_NE(doc2, nullptr);
   ASSERT_TRUE(doc2->onSaveDocument(QString::fromStdString(out.string())));
   EXPECT_EQ(kvtest::readBytes(out), "a\r\nb\r\n");
+}
+
+// A text saved on a disk that is full: the save says so and the file keeps the bytes it had,
+// where a file written in place would have been emptied. The disk is a small tmpfs, which only
+// root may mount.
+TEST_F(TextDocTest, ASaveOnAFullDiskSaysSoAndKeepsTheFile) {
+  const auto disk = dir / "disk";
+  std::filesystem::create_directories(disk);
+  kvtest::SmallDisk small(disk, 64u << 10);
+  if (!small.mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root; not run as root";
+  start();
+  const auto file = disk / "notes.STC";
+  const std::string before = "Messung 1\r\nvor der \xC4nderung\r\n";
+  kvtest::writeBytes(file, before);
+  auto* doc = dynamic_cast<CTextDoc*>(app->OpenDocumentFile(QString::fromStdString(file.string())));
+  ASSERT_NE(doc, nullptr);
+  doc->SetText(QString(4000, 'x'));
+  doc->setModified(true);
+  ASSERT_TRUE(kvtest::FillLeaving(disk / "fill", 0));
+  report.clear();
+  EXPECT_FALSE(doc->onSaveDocument(QString::fromStdString(file.string())));
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_NE(report.texts()[0].find(file.string()), std::string::npos) << report.texts()[0];
+  EXPECT_EQ(kvtest::readBytes(file), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk), {}), 2);  // no temporary
+  doc->setModified(false);
 }
 
 // A report is read-only: typing and pasting into it change neither the text nor the
