@@ -126,7 +126,11 @@ void CFlexMonitorHost::WaitUntil(const std::function<bool()>& done) {
   while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
-CFlexMonitor::CFlexMonitor(CFlexMonitorHost* host) : m_host(host ? host : &m_noHost) {}
+CFlexMonitor::CFlexMonitor(CFlexMonitorHost* host) : m_host(host ? host : &m_noHost) {
+  // A log line the disk does not take is told once, in the box that closes itself: a rig run
+  // goes on unattended, and the lines are written once the disk takes them again.
+  m_log.SetFailureSink([this](const std::string& text) { m_host->ErrorBox(text); });
+}
 
 CFlexMonitor::~CFlexMonitor() {
   m_simulation.Stop();
