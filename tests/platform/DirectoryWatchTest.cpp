@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <time.h>
 
+#include <cstdio>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -151,6 +152,46 @@ TEST(DirectoryWatch, TheScanSeesWritesTheNotificationMisses) {
   const auto t0 = std::chrono::steady_clock::now();
   EXPECT_EQ(readUntil(w, wanted), wanted);
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1500));
+}
+
+// A file written and kept open reports its writes as not closed; its close says so: the reader
+// can tell a file the writer has finished with from one it is still writing.
+TEST(DirectoryWatch, TellsWhenTheWriterClosedTheFile) {
+  kvtest::TempDir dir;
+  DirectoryWatch w;
+  ASSERT_TRUE(w.Open(dir.path().string(), DirectoryWatch::Mode::NotifyOnly));
+  FILE* f = std::fopen((dir / "Rig.RSP").string().c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  auto readNext = [&](bool wantClosed) {
+    // Bounded by a wake, so a missing event fails instead of hanging.
+    std::atomic<bool> done{false};
+    std::thread deadline([&] {
+      for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      // Once woken the watch stays woken: only a read that found nothing is woken.
+      if (!done) w.Wake();
+    });
+    bool seen = false, closed = false;
+    while (!seen) {
+      std::vector<kv::DirectoryEvent> ev;
+      if (w.Read(ev) != DirectoryWatch::Result::Events) break;
+      for (const auto& e : ev)
+        if (e.name == "Rig.RSP" && e.action == DirectoryAction::Modified) {
+          closed = e.closedAfterWrite;
+          seen = !wantClosed || closed;
+        }
+    }
+    done = true;
+    deadline.join();
+    return std::make_pair(seen, closed);
+  };
+  std::fputs("part of the header", f);
+  std::fflush(f);
+  const auto open = readNext(false);
+  EXPECT_TRUE(open.first);
+  EXPECT_FALSE(open.second) << "still open for writing";
+  std::fputs(" and the data", f);
+  std::fclose(f);
+  EXPECT_TRUE(readNext(true).second) << "the close was not reported";
 }
 
 TEST(DirectoryWatch, AVanishedFolderEndsTheWatch) {

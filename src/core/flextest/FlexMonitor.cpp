@@ -176,6 +176,7 @@ int CFlexMonitor::StartMonitoring(const CKolvarDoc& project, bool checkReference
   m_CopiedPass.reset(new std::atomic<int>[n]);
   m_PendingCopy.reset(new std::atomic<int>[n]);
   m_copiedStamp.reset(new std::atomic<std::int64_t>[n]);
+  m_closedStamp.reset(new std::atomic<std::int64_t>[n]);
   {
     std::lock_guard<std::mutex> g(m_threadsLock);
     m_pendingNames.assign(n, std::string());
@@ -184,6 +185,7 @@ int CFlexMonitor::StartMonitoring(const CKolvarDoc& project, bool checkReference
     m_CopiedPass[i] = -1;
     m_PendingCopy[i] = 0;
     m_copiedStamp[i] = 0;
+    m_closedStamp[i] = 0;
     m_NewFileFlag[i] = 0;
     m_CopyFlag[i] = 0;
     m_PassNo[i] = PASS_NONE;
@@ -601,7 +603,7 @@ void CFlexMonitor::watchDirectory() {
       if (lastWriteTime(m_ProjectFolder + e.name, t)) m_lastQueried = t;
       std::lock_guard<std::mutex> g(m_recordLock);
       try {
-        HandleChange(e.name, static_cast<int>(e.action), t);
+        HandleChange(e.name, static_cast<int>(e.action), t, e.closedAfterWrite);
       } catch (const std::exception& ex) {
         // One file's trouble must not end the watch: the next change is handled as usual.
         WriteLogLine(std::string("get_active_file::get_active_file failed ") + ex.what(), 1);
@@ -610,7 +612,7 @@ void CFlexMonitor::watchDirectory() {
   }
 }
 
-void CFlexMonitor::HandleChange(const std::string& name, int action, std::int64_t t) {
+void CFlexMonitor::HandleChange(const std::string& name, int action, std::int64_t t, bool closedAfterWrite) {
   if (name.empty() || IsExcludedName(name)) return;
   const std::string actionText = ActionText(action);
   WriteLogLine("get_active_file:: Current File : " + name + actionText, 1);
@@ -623,6 +625,8 @@ void CFlexMonitor::HandleChange(const std::string& name, int action, std::int64_
       break;
     }
   if (i < 0) return;
+  // The file as its writer left it: a copy holding exactly these bytes has the finished file.
+  if (closedAfterWrite) m_closedStamp[i] = stampOf(m_ProjectFolder + name);
   {
     std::lock_guard<std::mutex> g(m_waitLock);
     ++m_changes[i];
@@ -849,24 +853,50 @@ int CFlexMonitor::copyFileThread(int i, std::string name) {
     }
     const std::uint64_t planned = static_cast<std::uint64_t>(std::max<std::int64_t>(frames.planned, 0)) *
                                   static_cast<std::uint64_t>(std::max(in->Header().pointsPerFrame, 0));
-    std::uint64_t limit = static_cast<std::uint64_t>(std::max<std::int64_t>(in->GetExpectedFileSize(), 0));
     const double rate = in->GetSampleRate(-1);
-    std::uint64_t samples = 0, previous = 0;
     std::vector<char> buffer(kCopyBlock);
     std::ifstream src(data, std::ios::binary);
     std::uint64_t copied = 0;
+    // What is stored is the file as the rig finished it. Whether the copy holds the whole pass
+    // is told by the bytes it took, never by the file's header read after them: the rig may
+    // have written more in between, and a copy stored then would lack it. `whole`: the copy
+    // holds exactly the file's bytes as they were at `wholeStamp`, the planned samples among
+    // them, and the file has stayed so since `wholeSince`.
+    using Steady = std::chrono::steady_clock;
+    bool whole = false;
+    std::int64_t wholeStamp = 0;
+    Steady::time_point wholeSince;
     bool stoppedByClosing = false;
     for (;;) {
-      if (copied >= limit && samples >= planned) break;
       if (m_bClosing) {
         stoppedByClosing = true;
         break;
       }
-      // Only what was added since the last cycle, in blocks.
+      const std::int64_t before = stampOf(data);
+      const std::uint64_t length = GetFileLength(CFilename(data));
+      if (length < copied) {
+        // The rig began the file anew: the whole pass it held is the pass; a part of one is no
+        // pass, and what the rig writes now gets a copy of its own.
+        if (whole) break;
+        in->Close();
+        WriteLogLine("Copy_Thread:: File " + data + " begun anew -> no copy of the broken pass", 1);
+        PostponeCopy(i, name, "the file was begun anew");
+        return 8;
+      }
+      if (whole && before != wholeStamp) {
+        // Written to again after it was whole (a rig that puts its header right before it
+        // closes the file): which bytes changed cannot be told, so the copy begins afresh.
+        whole = false;
+        copied = 0;
+        if (std::fflush(out) != 0 || ftruncate(fileno(out), 0) != 0) throw std::runtime_error("cannot empty " + working);
+        std::rewind(out);
+      }
+      // What was added since the last cycle, in blocks, up to the length just measured.
       src.clear();
       src.seekg(static_cast<std::streamoff>(copied));
-      while (copied < GetFileLength(CFilename(data))) {
-        src.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+      while (copied < length) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), length - copied));
+        src.read(buffer.data(), static_cast<std::streamsize>(want));
         const std::streamsize got = src.gcount();
         if (got <= 0) break;
         if (std::fwrite(buffer.data(), 1, static_cast<std::size_t>(got), out) != static_cast<std::size_t>(got))
@@ -874,13 +904,11 @@ int CFlexMonitor::copyFileThread(int i, std::string name) {
         copied += static_cast<std::uint64_t>(got);
         if (!src) break;
       }
+      if (m_copyProbe) m_copyProbe(i, copied);
       in->ReadHeader(0);
-      samples = in->GetSampleCount(-1);
+      const std::uint64_t samples = in->GetSampleCount(-1);
       ShowFileStatus(data, samples, planned, rate, lastWrite);
       m_CurDuration[i] = rate > 0.0 ? static_cast<double>(samples) / rate : 0.0;
-      if (samples == planned) break;
-      if (samples < previous) break;  // the rig began the file again
-      previous = samples;
       frames = ParseFrames(in->GetHeaderValue("FRAMES"));
       if (frames.onHold) {
         in->Close();
@@ -888,21 +916,45 @@ int CFlexMonitor::copyFileThread(int i, std::string name) {
         m_BenchStopped = true;
         return 7;
       }
-      // Woken early by a change of the file or by closing.
-      if (WaitForChange(i, seen, 200)) {
+      // The header read tells of the copied bytes only when nothing was written while they were
+      // copied and it was read.
+      if (!whole && copied == length && samples >= planned && stampOf(data) == before) {
+        whole = true;
+        wholeStamp = before;
+        wholeSince = Steady::now();
+      }
+      int waitMs = 200;
+      if (whole) {
+        if (m_closedStamp[i] == wholeStamp) break;
+        const auto left = std::chrono::milliseconds(m_settleMs) -
+                          std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - wholeSince);
+        if (left.count() <= 0) break;
+        waitMs = static_cast<int>(std::min<std::int64_t>(waitMs, left.count()));
+      }
+      // Woken early by a change of the file (its close among them) or by closing.
+      if (WaitForChange(i, seen, waitMs)) {
         stoppedByClosing = true;
         break;
       }
-      limit = GetFileLength(CFilename(data));
     }
     in->Close();
-    const std::int64_t stamp = stampOf(data);
     std::fflush(out);
-    const std::uint64_t workingLength = copied;
     std::fclose(out);
     out = nullptr;
-    if (workingLength > limit) return 8;
     if (stoppedByClosing || m_bClosing) return 9;
+    // Its own bytes must hold the whole pass: that is what the pass counts.
+    std::uint64_t held = 0;
+    if (std::unique_ptr<CInputfile> check = openForStatus(working)) {
+      held = check->GetSampleCount(-1);
+      check->Close();
+    }
+    if (held < planned) {
+      WriteLogLine(kv::format("Copy_Thread:: %s holds %llu of %llu samples -> no pass copy", working.c_str(),
+                              static_cast<unsigned long long>(held), static_cast<unsigned long long>(planned)),
+                   1);
+      return 8;
+    }
+    const std::int64_t stamp = wholeStamp;
     // The pass copy appears under its name complete or not at all.
     WriteLogLine("Copy file " + working + " to " + target, 3);
     const std::string temporary = target + ".part";

@@ -96,6 +96,11 @@ class CFlexMonitor {
   static constexpr int kTickMs = 10000;
   void SetTickInterval(int ms) { m_tickMs = ms > 0 ? ms : kTickMs; }
   int TickInterval() const { return m_tickMs; }
+  // A pass file whose copy holds the whole pass is stored once the rig has closed it, or, where
+  // no close can be seen (a scanned folder, a rig that keeps the file open), once it has stayed
+  // the same this long: the two seconds within which the watch takes changes for one.
+  static constexpr int kSettleMs = 2000;
+  void SetSettleTime(int ms) { m_settleMs = ms > 0 ? ms : kSettleMs; }
 
   // Takes the project and sets up a run; the threads of an earlier run end first.
   int StartMonitoring(const CKolvarDoc& project, bool checkReferences);
@@ -130,6 +135,9 @@ class CFlexMonitor {
   // Test seam: called at each step of a pass's commit ("damage file", "status table",
   // "flex file"); false stops the pass right there, as the program's end would.
   void SetCommitProbe(std::function<bool(const std::string&)> probe) { m_commitProbe = std::move(probe); }
+  // Test seam: called by a copy after each cycle's bytes, with the file's index and the bytes
+  // its working copy holds, before it looks at the file again (a rig may write meanwhile).
+  void SetCopyProbe(std::function<void(int, std::uint64_t)> probe) { m_copyProbe = std::move(probe); }
 
   int readFlexFile();
   // The monitor's values as FlexTest settings.
@@ -148,7 +156,8 @@ class CFlexMonitor {
 
   // One change record of the folder, with the file's last-write time (the watch thread's
   // work; public for the tests that drive it with chosen times).
-  void HandleChange(const std::string& name, int action, std::int64_t lastWrite);
+  // `closedAfterWrite`: the writer had closed the file by this change (the watch can tell).
+  void HandleChange(const std::string& name, int action, std::int64_t lastWrite, bool closedAfterWrite = false);
   // The copy of one pass of file `index` named `name` (as on disk).
   int copyFileThread(int index, std::string name);
   // Replaces how a copy is started (the tests record instead of copying).
@@ -248,6 +257,7 @@ class CFlexMonitor {
 
   std::function<void(int, const std::string&)> m_copyStarter;
   std::function<bool(const std::string&)> m_commitProbe;
+  std::function<void(int, std::uint64_t)> m_copyProbe;
   bool m_probeStopped = false;
   std::mutex m_threadsLock;
   struct CopyThread {
@@ -261,11 +271,13 @@ class CFlexMonitor {
   std::function<bool()> m_passCancel;
   std::mutex m_trendReadLock;
   int m_tickMs = kTickMs;
+  int m_settleMs = kSettleMs;
 
   std::mutex m_waitLock;
   std::condition_variable m_waitCv;
   std::unique_ptr<std::atomic<unsigned>[]> m_changes;  // change events per file
   std::unique_ptr<std::atomic<std::int64_t>[]> m_copiedStamp;  // the data file as its last copy saw it
+  std::unique_ptr<std::atomic<std::int64_t>[]> m_closedStamp;  // the data file as its writer last closed it
   bool m_channelBoxShown = false;
   CFlexSimulation m_simulation;
 };

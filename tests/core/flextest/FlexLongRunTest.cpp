@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -125,12 +126,16 @@ class LongRun : public ::testing::Test {
   LoopHost host;
   std::unique_ptr<CFlexMonitor> mon;
   std::size_t mostCopyThreads = 0;
+  std::atomic<int> ticks{0};
 
   // The interface thread's loop until `what` holds.
   bool Pump(const std::function<bool()>& what, int ms = 10000) {
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
     while (Clock::now() < end) {
-      if (host.Due()) mon->OnTimer();
+      if (host.Due()) {
+        mon->OnTimer();
+        ++ticks;
+      }
       mostCopyThreads = std::max(mostCopyThreads, mon->CopyThreadCount());
       if (what()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -374,6 +379,116 @@ TEST_F(LongRun, TwoTestsInOneFolderEachBookOnlyTheirOwnPasses) {
     ASSERT_TRUE(Pump([&] { return mon->m_LastDamagePass == passes + 1 && !mon->PassRunning(); })) << Log();
     CheckTable(doc, folder, test, expected);
   }
+  EndProgram(false);
+}
+
+// A rig as a busy rig computer is: each pass file opened once, written in pieces (part of the
+// header, the rest of it with the first data, the data in more writes) with pauses in which the
+// monitor ticks and its copy takes what is there, and closed last. The copy looks at the file
+// again just after it took a piece; the rig writes its next piece exactly then, as a rig that
+// the copy thread is preempted by does. Every booked pass must be that pass's whole files.
+TEST_F(LongRun, ARigWritingItsFilesInPiecesIsBookedFromTheWholeFilesOnly) {
+  const fs::path folder = dir / "rig";
+  const fs::path trend = folder / "trend.DAT";
+  CProjektDoc doc;
+  flextest::MakeProject(doc, folder, {"A.RSP", "B.RSP"});
+  mon = std::make_unique<CFlexMonitor>(&host);
+  Prepare(doc, trend);
+  Monitor(doc);
+
+  // What the rig has done to the file it writes, and what the copy took of it.
+  struct Rig {
+    std::mutex lock;
+    std::condition_variable cv;
+    int file = -1;
+    std::uint64_t written = 0;
+    int step = 0, taken = -1;
+    bool closed = false;
+  } rig;
+  mon->SetCopyProbe([&](int index, std::uint64_t copied) {
+    std::unique_lock<std::mutex> g(rig.lock);
+    if (index != rig.file || rig.closed || copied != rig.written) return;
+    // The copy holds all the rig wrote: the rig's next step comes before the copy goes on.
+    const int step = rig.step;
+    rig.taken = step;
+    rig.cv.notify_all();
+    rig.cv.wait_for(g, std::chrono::seconds(10), [&] { return rig.step != step; });
+  });
+
+  constexpr int kPasses = 4;
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    auto waitTicks = [&](int n) {
+      const int from = ticks;
+      const auto end = Clock::now() + std::chrono::seconds(10);
+      while (ticks < from + n && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    for (int q = 1; q <= kPasses; ++q) {
+      std::ofstream(trend, std::ios::app) << q << "\n";
+      for (std::size_t f = 0; f < doc.m_files.size(); ++f) {
+        const std::string name = NamePart(doc.m_files[f].FileName);
+        const std::string bytes = PassBytes(1, q, static_cast<int>(f));
+        ASSERT_EQ(bytes.size(), 7680u);
+        FILE* out = std::fopen((folder / name).string().c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        {
+          std::lock_guard<std::mutex> g(rig.lock);
+          rig.file = static_cast<int>(f);
+          rig.written = 0;
+          rig.closed = false;
+          ++rig.step;
+        }
+        std::size_t at = 0;
+        for (const std::size_t cut : {std::size_t{700}, std::size_t{3000}, std::size_t{5000}, bytes.size()}) {
+          std::fwrite(bytes.data() + at, 1, cut - at, out);
+          std::fflush(out);
+          at = cut;
+          int step;
+          {
+            std::lock_guard<std::mutex> g(rig.lock);
+            rig.written = cut;
+            step = ++rig.step;
+            rig.cv.notify_all();
+          }
+          // A pause of the rig: the monitor ticks, and a copy that follows the file takes the
+          // piece (a copy begins once the file holds 2,560 bytes).
+          waitTicks(2);
+          std::unique_lock<std::mutex> g(rig.lock);
+          rig.cv.wait_for(g, std::chrono::seconds(10),
+                          [&] { return cut < 2560 || rig.taken >= step || mon->m_CopyFlag[f] == 0; });
+        }
+        waitTicks(2);
+        EXPECT_FALSE(fs::exists(folder / PassFileName(name, q))) << "pass " << q << ": " << name
+                                                                 << " copied before the rig closed it";
+        std::fclose(out);
+        {
+          std::lock_guard<std::mutex> g(rig.lock);
+          rig.closed = true;
+          ++rig.step;
+          rig.cv.notify_all();
+        }
+        const auto end = Clock::now() + std::chrono::seconds(10);
+        while ((!fs::exists(folder / PassFileName(name, q)) || mon->m_CopyFlag[f] != 0) && Clock::now() < end)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      // The rig's next pass comes once this one is booked; its copies are this pass's files.
+      const auto end = Clock::now() + std::chrono::seconds(20);
+      while ((mon->m_LastDamagePass != q || mon->PassRunning()) && Clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      EXPECT_EQ(mon->m_LastDamagePass, q) << Log();
+      for (std::size_t f = 0; f < doc.m_files.size(); ++f) {
+        const std::string copy = kvtest::readBytes(folder / PassFileName(NamePart(doc.m_files[f].FileName), q));
+        EXPECT_TRUE(copy == PassBytes(1, q, static_cast<int>(f)))
+            << "pass " << q << " file " << f << ": the copy holds " << copy.size() << " bytes of the rig's 7680";
+      }
+    }
+    done = true;
+  });
+  const bool finished = Pump([&] { return done.load(); }, 120000);
+  writer.join();
+  ASSERT_TRUE(finished) << Log();
+  mon->SetCopyProbe({});
+  CheckTable(doc, folder, 1, {1, 2, 3, 4});
   EndProgram(false);
 }
 

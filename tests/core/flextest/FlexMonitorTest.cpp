@@ -286,13 +286,15 @@ TEST_F(Monitor, ARunOverANetworkLikeFolderCopiesCountsAndThins) {
   ASSERT_TRUE(WriteFlexFile(dir / "TEST.FLEX", folder(), s, {}));
   // The scan alone, as on a mount where only it sees the rig's writes.
   mon->SetWatchMode(kv::DirectoryWatch::Mode::ScanOnly, 200);
+  // The scan sees no closes: the copies are stored once the files stay the same this long.
+  mon->SetSettleTime(300);
   mon->StartMonitoring(doc, true);
   EXPECT_EQ(mon->m_PassesDone, 3);
   EXPECT_NEAR(mon->m_RefDuration[0], 30.72, 1e-9);
   mon->ToggleMonitoring();
   kvtest::writeBytes(dir / "A.RSP", RigBytes("12", 12, 0));
   kvtest::writeBytes(dir / "b.rsp", RigBytes("12", 12, 1));  // the rig names it in lower case
-  ASSERT_TRUE(waitFor([&] { return host.timerAsked(100); })) << log();
+  ASSERT_TRUE(waitFor([&] { return host.timerAsked(100); }, 20000)) << log();
   EXPECT_TRUE(fs::exists(dir / "A_0003.RSP"));
   EXPECT_TRUE(fs::exists(dir / "B_0003.RSP"));  // copies carry the project's names
   EXPECT_TRUE(mon->m_bBusy);

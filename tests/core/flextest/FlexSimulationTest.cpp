@@ -260,11 +260,14 @@ TEST(SimulationOfTheMonitor, ASimulatedRunIsCopiedAndEvaluated) {
   CFlexMonitor mon(&host);
   mon.m_bReportMissingFlex = false;
   mon.SetWatchMode(kv::DirectoryWatch::Mode::ScanOnly, 100);
+  // A scan sees no closes: a file is finished once it stays the same, over a time as short as
+  // the rig's pauses are here.
+  mon.SetSettleTime(100);
   mon.StartMonitoring(doc, false);
   mon.ToggleMonitoring();
   mon.Simulation().SetTiming(fast(300, 300));
   mon.OnStartSimulation();
-  ASSERT_TRUE(waitFor([&] { return host.passWanted.load(); }, 30000));
+  ASSERT_TRUE(waitFor([&] { return host.passWanted.load(); }, 30000)) << kvtest::readBytes(mon.Log().Path());
   mon.OnStartSimulation();
   mon.OnTimer();
   ASSERT_TRUE(waitFor([&] { return !mon.m_bBusy && mon.m_LastDamagePass >= 1; }, 30000))
@@ -335,6 +338,7 @@ TEST(SimulationOfTheMonitor, StoppedDuringAPassTheSimulationFinishesItAndTheMoni
   mon.m_bReportMissingFlex = false;
   mon.SetTickInterval(20);
   mon.SetWatchMode(kv::DirectoryWatch::Mode::ScanOnly, 50);
+  mon.SetSettleTime(100);
   mon.StartMonitoring(doc, false);
   mon.ToggleMonitoring();
   mon.Simulation().SetTiming(fast(400, 150));
