@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
@@ -196,6 +198,7 @@ int CFlexMonitor::StartMonitoring(const CKolvarDoc& project, bool checkReference
   }
   m_CurrentFile = -1;
   m_channelBoxShown = false;
+  m_archiveFailuresTold.clear();
   m_stopPass = false;
   if (checkReferences) CheckReferenceFiles();
   m_bClosing = false;
@@ -322,6 +325,8 @@ void CFlexMonitor::ToggleMonitoring() {
     m_host->Timer(m_tickMs);
     m_bTimerRunning = true;
     WriteLogLine("Start Monitoring", 1);
+    // The files the rig finished while monitoring was stopped are copied now.
+    StartPendingCopies();
   } else {
     m_host->Timer(0);
     m_bTimerRunning = false;
@@ -424,6 +429,7 @@ FlexSettings CFlexMonitor::CurrentSettings() const {
   s.saveEachXth = m_SaveEachXth;
   s.lastDamagePass = m_LastDamagePass;
   s.channelNotes = m_ChannelNotes;
+  s.trendPassesBefore = m_TrendPassesBefore;
   return s;
 }
 
@@ -440,6 +446,8 @@ int CFlexMonitor::readFlexFile() {
     m_bFilterDefined = false;
     m_ChannelNotes.clear();
     m_PassesDone = 0;
+    m_TrendPassesBefore = 0;
+    m_TestTrendFile.clear();
     SetTrendFile({});
     m_TrendFileSize = 0;
     if (m_bReportMissingFlex) {
@@ -457,6 +465,8 @@ int CFlexMonitor::readFlexFile() {
     m_SaveEachXth = s.saveEachXth;
     m_LastDamagePass = s.lastDamagePass;
     m_ChannelNotes = s.channelNotes;
+    m_TrendPassesBefore = s.trendPassesBefore;
+    m_TestTrendFile = s.trendFile;
   }
   if (!m_ProjectFolder.empty() && !m_TrendFile.empty() && m_bReadTrendOnLoad) {
     if (ReadTrendFile(m_TrendFile) == 0) SetTrendFile({});
@@ -480,7 +490,45 @@ int CFlexMonitor::writeFlexFile(const std::string& folder, const std::string& tr
     m_host->Message("Could not open \n" + FlexPath().string(), "Error");
     return 0;
   }
+  m_TestTrendFile = trend;
   return 1;
+}
+
+void CFlexMonitor::DefineTrendFile(const std::string& path) {
+  // The test's own trend file (as its FlexTest file names it) keeps its count: the test goes on.
+  if (path != m_TestTrendFile) {
+    int entries = 0;
+    {
+      std::ifstream in(path, std::ios::binary);
+      if (in) entries = CountTrendPasses(in).passes;
+    }
+    const int last = m_LastDamagePass;
+    int before = entries;
+    if (last > 0) {
+      // A test under way goes on: the file's next entry is the pass after the one evaluated last.
+      before = std::max(0, entries - last);
+    }
+    // Otherwise a new test (no pass evaluated): it begins at pass 1, after the entries the file
+    // holds, which are an earlier test's.
+    m_TrendPassesBefore = before;
+    WriteLogLine(kv::format("Trendfile %s: %d entries, the test's passes follow entry %d", path.c_str(), entries, before), 1);
+  }
+  SetTrendFile(path);
+  m_TrendFileSize = 0;
+  ReadTrendFile(path);
+  writeFlexFile(m_ProjectFolder, path, m_FilterFile, m_NumberOfPasses, m_PassDuration, m_SaveEachXth);
+}
+
+void CFlexMonitor::BeginTestOnTrendFile() {
+  int entries = 0;
+  const std::string path = TrendFile();
+  if (!path.empty()) {
+    std::ifstream in(path, std::ios::binary);
+    if (in) entries = CountTrendPasses(in).passes;
+  }
+  m_TrendPassesBefore = entries;
+  m_PassesDone = 0;
+  m_TrendFileSize = 0;
 }
 
 // ---- trend and reference files ------------------------------------------------------------
@@ -519,8 +567,10 @@ int CFlexMonitor::ReadTrendFile(const std::string& path) {
   const TrendCount c = CountTrendPasses(in, &progress);
   m_host->ReadProgress(100);
   m_host->ReadProgress(0);
-  m_bNewTrendEntries = c.passes > m_PassesDone;
-  m_PassesDone = c.passes;
+  // The entries an earlier test left in the file are not this test's passes.
+  const int own = std::max(0, c.passes - m_TrendPassesBefore.load());
+  m_bNewTrendEntries = own > m_PassesDone;
+  m_PassesDone = own;
   m_host->Passes(PassesFor(m_PassesDone, m_NumberOfPasses, m_PassDuration));
   return 1;
 }
@@ -693,6 +743,11 @@ void CFlexMonitor::HandleChange(const std::string& name, int action, std::int64_
       // The rig may not touch the file again this pass: the copy waits for the pass's end
       // instead of being lost.
       PostponeCopy(i, name, "fatigue calculation running");
+      text = "get_active_file:: Show status: " + name + kv::format(" File-No. %i", i);
+    } else if (!m_bTimerRunning && m_bStarted && !m_timeFlag) {
+      // Monitoring is stopped while the rig (or the simulation) finishes its pass: the copy
+      // is made when monitoring starts again, so the pass is evaluated, not lost.
+      PostponeCopy(i, name, "monitoring stopped");
       text = "get_active_file:: Show status: " + name + kv::format(" File-No. %i", i);
     } else {
       text = "get_active_file:: Show status: " + name + kv::format(" File-No. %i", i);
@@ -1310,7 +1365,16 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
       // One row per pass number: a timer pass replaces the row its cut-short commit left, and
       // a forced pass run on a pass already booked replaces that pass's row, so sums over the
       // table and its trends count each pass once. Rows of pass 0 are the reference passes'.
-      if (passNames || evaluatedPass > 0) old = WithoutStatusRow(old, evaluatedPass);
+      if (passNames || evaluatedPass > 0) {
+        old = WithoutStatusRow(old, evaluatedPass);
+      } else if (updateDisplay && !m_Files.empty()) {
+        // The button before the rig's first pass: its row of pass 0 replaces the one an earlier
+        // press left; the rows of the reference passes (one per reference file of a file, the
+        // first of them "REF") stay.
+        const std::string& list = m_Files[0].Note;
+        const int references = list.size() < 2 ? 0 : static_cast<int>(std::count(list.begin() + 1, list.end(), '\n'));
+        old = WithoutStatusRow(old, 0, std::max(references - 1, 0));
+      }
       if (!kv::writeFileAtomically(stage + tableName, old)) failure = "the status table cannot be staged";
     }
     if (failure.empty()) {
@@ -1416,9 +1480,20 @@ void CFlexMonitor::thinOutPassFiles() {
       DeleteFileIfExists(folder, CFilename(s.name));
     } else {
       std::error_code ec;
-      std::filesystem::create_directories(m_ProjectFolder + "archiv", ec);
+      const std::string archive = m_ProjectFolder + "archiv/";
+      std::filesystem::create_directories(archive, ec);
       WriteLogLine("Rename File " + m_ProjectFolder + s.name, 3);
-      MoveToArchive(folder, CFilename(s.name));
+      // A pass file that does not exist (a pass not reached, or moved already) is no failure.
+      if (exists(m_ProjectFolder + s.name) && !MoveToArchive(folder, CFilename(s.name))) {
+        const int error = errno;
+        const std::string why = exists(archive + s.name) ? std::string("a file of that name lies in the archive")
+                                                        : std::string(std::strerror(error));
+        WriteLogLine("Fatigue calculation:: " + s.name + " could not be moved into the archive: " + why, 1);
+        // Told once per file and run: the next passes try the move again.
+        if (m_archiveFailuresTold.insert(s.name).second)
+          m_host->Message(kv::format(kv::LoadString(39976).c_str(), (m_ProjectFolder + s.name).c_str(), archive.c_str()),
+                          kv::LoadString(35401));
+      }
     }
   }
 }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -146,6 +147,13 @@ class CFlexMonitor {
                     int passes, double passDuration, int saveEachXth);
   void WriteLogLine(const std::string& text, int level) { m_log.WriteLogLine(text, level); }
   int ReadTrendFile(const std::string& path);
+  // "Define Trendfile": takes `path` as the test's trend file, reads it and writes the FlexTest
+  // file. The file the test's FlexTest file names keeps its count: the test goes on. Another
+  // one: a test under way goes on after the pass it evaluated last; a new test (no pass
+  // evaluated) begins at pass 1 after the entries the file holds, an earlier test's.
+  void DefineTrendFile(const std::string& path);
+  // A new test ("Flexdatei erstellen"): the entries its trend file holds are an earlier test's.
+  void BeginTestOnTrendFile();
   // The trend file as the watch thread reads it while the window may choose another.
   std::string TrendFile() const;
   void SetTrendFile(std::string path);
@@ -198,12 +206,14 @@ class CFlexMonitor {
   std::unique_ptr<CKolvarDoc> m_pProject;
   std::string m_ProjectFolder;  // ends with "/"
   std::string m_TrendFile, m_FilterFile;  // the trend file written only through SetTrendFile while a run is on
+  std::string m_TestTrendFile;  // the trend file as the FlexTest file names it
   std::atomic<bool> m_bFilterDefined{false};
   int m_NumberOfPasses = 1000;
   double m_PassDuration = 10.0;
   int m_SaveEachXth = 10;
   std::atomic<int> m_LastDamagePass{0};
-  std::atomic<int> m_PassesDone{0};
+  std::atomic<int> m_PassesDone{0};  // this test's passes: the trend file's after m_TrendPassesBefore
+  std::atomic<int> m_TrendPassesBefore{0};
   std::vector<std::string> m_ChannelNotes;
 
   // m_bTimerRunning: monitoring is on (the person's start). The tick stops timer 1 while it
@@ -279,6 +289,7 @@ class CFlexMonitor {
   std::unique_ptr<std::atomic<std::int64_t>[]> m_copiedStamp;  // the data file as its last copy saw it
   std::unique_ptr<std::atomic<std::int64_t>[]> m_closedStamp;  // the data file as its writer last closed it
   bool m_channelBoxShown = false;
+  std::set<std::string> m_archiveFailuresTold;  // pass files whose failed archiving was told (pass thread)
   CFlexSimulation m_simulation;
 };
 

@@ -467,7 +467,8 @@ TEST_F(Monitor, NewestFileAndTheStopTextShownOnce) {
 }
 
 // Thinning in a real folder at pass 20 with x = 5: pass 15 goes to the archive, pass 17 and its
-// results are deleted, and pass 10, whose name the archive already holds, stays where it is.
+// results are deleted, and pass 10, whose name the archive already holds, stays where it is,
+// which the person is told.
 TEST_F(Monitor, ThinningArchivesAndDeletesInTheFolder) {
   Project({"A.RSP"});
   mon->StartMonitoring(doc, false);
@@ -484,6 +485,16 @@ TEST_F(Monitor, ThinningArchivesAndDeletesInTheFolder) {
   EXPECT_TRUE(fs::exists(dir / "A_0017.RSP"));
   mon->m_ForcedPass = false;
   mon->thinOutPassFiles();
+  // The move that failed is told once, with the file, and the log says why; the next pass
+  // tries it again without telling it again.
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].find(folder() + "A_0010.RSP"), std::string::npos) << host.messages[0];
+  mon->m_PassNo[0] = 21;
+  mon->m_LastDamagePass = 21;
+  mon->thinOutPassFiles();
+  EXPECT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(log().find("A_0010.RSP could not be moved into the archive: a file of that name lies in the archive"),
+            std::string::npos);
   mon->StopThreads();
   for (const char* gone : {"A_0017.RSP", "A_0017_RSP.RAI", "A_0017_last.RSP", "A_0015.RSP", "A_0015_RSP.RAI"})
     EXPECT_FALSE(fs::exists(dir / gone)) << gone;

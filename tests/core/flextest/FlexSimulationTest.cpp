@@ -20,6 +20,7 @@
 #include "core/flextest/FlexFixture.h"
 #include "core/flextest/FlexMonitor.h"
 #include "core/flextest/FlexSimulation.h"
+#include "platform/Format.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -323,33 +324,49 @@ int tableRows(const fs::path& table, std::vector<int>* passes = nullptr) {
   return rows;
 }
 
-TEST(SimulationOfTheMonitor, StoppedDuringAPassTheSimulationFinishesItAndTheMonitorGoesOn) {
+// A monitored project over A.RSP and B.RSP with the trend file of a rig that has run no pass
+// yet, monitoring started, the simulation's pace set; the test's thread is the interface
+// thread (`pump`).
+class SimulatedRun : public ::testing::Test {
+ protected:
   kvtest::TempDir dir;
   CProjektDoc doc;
-  flextest::MakeProject(doc, dir.path(), {"A.RSP", "B.RSP"});
-  kvtest::writeBytes(dir / "A.RSP", flextest::RigBytes("12", 12, 0));
-  kvtest::writeBytes(dir / "B.RSP", flextest::RigBytes("12", 12, 1));
-  kvtest::writeBytes(dir / "trend.DAT", "Rig\nSTATISTISCHE WERTE\n-\n-\n");
-  FlexSettings s;
-  s.trendFile = (dir / "trend.DAT").string();
-  ASSERT_TRUE(WriteFlexFile(dir / "TEST.FLEX", dir.path().string() + "/", s, {}));
   TickingHost host;
-  CFlexMonitor mon(&host);
-  mon.m_bReportMissingFlex = false;
-  mon.SetTickInterval(20);
-  mon.SetWatchMode(kv::DirectoryWatch::Mode::ScanOnly, 50);
-  mon.SetSettleTime(100);
-  mon.StartMonitoring(doc, false);
-  mon.ToggleMonitoring();
-  mon.Simulation().SetTiming(fast(400, 150));
-  auto pump = [&](const std::function<bool()>& what, int ms) {
+  std::unique_ptr<CFlexMonitor> monitor;
+
+  CFlexMonitor& Start(bool scanned) {
+    flextest::MakeProject(doc, dir.path(), {"A.RSP", "B.RSP"});
+    kvtest::writeBytes(dir / "A.RSP", flextest::RigBytes("12", 12, 0));
+    kvtest::writeBytes(dir / "B.RSP", flextest::RigBytes("12", 12, 1));
+    kvtest::writeBytes(dir / "trend.DAT", "Rig\nSTATISTISCHE WERTE\n-\n-\n");
+    FlexSettings s;
+    s.trendFile = (dir / "trend.DAT").string();
+    EXPECT_TRUE(WriteFlexFile(dir / "TEST.FLEX", dir.path().string() + "/", s, {}));
+    monitor = std::make_unique<CFlexMonitor>(&host);
+    CFlexMonitor& mon = *monitor;
+    mon.m_bReportMissingFlex = false;
+    mon.SetTickInterval(20);
+    if (scanned) {
+      mon.SetWatchMode(kv::DirectoryWatch::Mode::ScanOnly, 50);
+      mon.SetSettleTime(100);
+    }
+    mon.StartMonitoring(doc, false);
+    mon.ToggleMonitoring();
+    mon.Simulation().SetTiming(fast(400, 150));
+    return mon;
+  }
+  bool pump(const std::function<bool()>& what, int ms) {
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
     while (Clock::now() < end && !what()) {
-      if (host.Due()) mon.OnTimer();
+      if (host.Due()) monitor->OnTimer();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return what();
-  };
+  }
+};
+
+TEST_F(SimulatedRun, StoppedDuringAPassTheSimulationFinishesItAndTheMonitorGoesOn) {
+  CFlexMonitor& mon = Start(true);
   auto passesOfTrend = [&] {
     std::ifstream in(dir / "trend.DAT");
     std::istream& is = in;
@@ -391,6 +408,34 @@ TEST(SimulationOfTheMonitor, StoppedDuringAPassTheSimulationFinishesItAndTheMoni
   passes.clear();
   EXPECT_EQ(tableRows(dir / "TEST.STR", &passes), mon.m_LastDamagePass);
   for (int q = 2; q <= mon.m_LastDamagePass; ++q) EXPECT_EQ(std::count(passes.begin(), passes.end(), q), 1) << q;
+  mon.StopThreads();
+}
+
+// "Stoppe Überwachung" while the simulated rig writes the first file of a pass: the rig
+// finishes that pass while monitoring is stopped, and "Start Überwachung" copies the files it
+// finished meanwhile, so that pass is evaluated too: every pass the trend counts is in the
+// status table once, and the damage file's count is the table's.
+TEST_F(SimulatedRun, APassFinishedWhileMonitoringIsStoppedIsEvaluatedWhenItStartsAgain) {
+  CFlexMonitor& mon = Start(false);
+  const std::string log = mon.Log().Path();
+  mon.OnStartSimulation();
+  // The second pass has begun with its first file: the person stops monitoring.
+  ASSERT_TRUE(pump([&] { return mon.Simulation().PassesWritten() == 1 && host.Writing() == "A.RSP"; }, 20000))
+      << kvtest::readBytes(log);
+  mon.ToggleMonitoring();
+  ASSERT_FALSE(mon.m_bTimerRunning);
+  ASSERT_TRUE(pump([&] { return !mon.Simulation().Running(); }, 20000));
+  EXPECT_EQ(mon.Simulation().PassesWritten(), 2);
+
+  mon.ToggleMonitoring();
+  EXPECT_TRUE(pump([&] { return mon.m_LastDamagePass == 2 && !mon.PassRunning(); }, 20000))
+      << "the pass finished while monitoring was stopped was not evaluated\n" << kvtest::readBytes(log);
+  std::vector<int> passes;
+  const int rows = tableRows(dir / "TEST.STR", &passes);
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(passes, std::vector<int>{2});
+  EXPECT_NE(kvtest::readBytes(dir / "TEST.FAT").find(kv::format("Status:        %d Passes von", rows)), std::string::npos)
+      << kvtest::readBytes(dir / "TEST.FAT");
   mon.StopThreads();
 }
 
