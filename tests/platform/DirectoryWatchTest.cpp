@@ -8,6 +8,7 @@
 #include <time.h>
 
 #include <cstdio>
+#include <cstring>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -56,11 +57,17 @@ Seen readUntil(DirectoryWatch& w, const Seen& wanted) {
 TEST(DirectoryWatch, ReportsEachKindOfChangeAsInotifywaitSeesIt) {
   kvtest::TempDir dir;
   // inotifywait watches the same folder; its events, mapped to our codes, must all be ours.
-  const std::string cmd = "inotifywait -m -q -t 2 -e create,delete,modify,moved_from,moved_to --format '%e %f' '" +
-                          dir.path().string() + "' 2>/dev/null";
+  const std::string cmd = "inotifywait -m -t 2 -e create,delete,modify,moved_from,moved_to --format '%e %f' '" +
+                          dir.path().string() + "' 2>&1";
   FILE* ref = popen(cmd.c_str(), "r");
   ASSERT_NE(ref, nullptr);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its watch is in place
+  {
+    // Its watch is in place once it says so.
+    char line[512];
+    bool established = false;
+    while (!established && fgets(line, sizeof line, ref)) established = std::strstr(line, "Watches established");
+    ASSERT_TRUE(established);
+  }
   DirectoryWatch w;
   ASSERT_TRUE(w.Open(dir.path().string(), DirectoryWatch::Mode::NotifyOnly));
   EXPECT_FALSE(w.Scanning());

@@ -179,6 +179,8 @@ int CFlexMonitor::StartMonitoring(const CKolvarDoc& project, bool checkReference
   m_PendingCopy.reset(new std::atomic<int>[n]);
   m_copiedStamp.reset(new std::atomic<std::int64_t>[n]);
   m_closedStamp.reset(new std::atomic<std::int64_t>[n]);
+  m_pendingStamp.reset(new std::atomic<std::int64_t>[n]);
+  m_pendingPass.reset(new std::atomic<int>[n]);
   {
     std::lock_guard<std::mutex> g(m_threadsLock);
     m_pendingNames.assign(n, std::string());
@@ -188,6 +190,8 @@ int CFlexMonitor::StartMonitoring(const CKolvarDoc& project, bool checkReference
     m_PendingCopy[i] = 0;
     m_copiedStamp[i] = 0;
     m_closedStamp[i] = 0;
+    m_pendingStamp[i] = 0;
+    m_pendingPass[i] = -1;
     m_NewFileFlag[i] = 0;
     m_CopyFlag[i] = 0;
     m_PassNo[i] = PASS_NONE;
@@ -756,7 +760,7 @@ void CFlexMonitor::HandleChange(const std::string& name, int action, std::int64_
   }
 }
 
-void CFlexMonitor::StartCopy(int index, const std::string& name) {
+void CFlexMonitor::StartCopy(int index, const std::string& name, int pass) {
   if (m_copyStarter) {
     m_copyStarter(index, name);
     return;
@@ -767,8 +771,8 @@ void CFlexMonitor::StartCopy(int index, const std::string& name) {
     try {
       auto done = std::make_shared<std::atomic<bool>>(false);
       // The index and the name go with the thread: the watch may have moved on when it starts.
-      m_copyThreads.push_back({done, std::jthread([this, index, name, done] {
-                                 copyFileThread(index, name);
+      m_copyThreads.push_back({done, std::jthread([this, index, name, pass, done] {
+                                 copyFileThread(index, name, pass);
                                  // A change that came while this copy ran gets its copy now.
                                  if (m_PendingCopy[index] != 0) StartPendingCopies();
                                  *done = true;
@@ -806,8 +810,29 @@ void CFlexMonitor::PostponeCopy(int index, const std::string& name, const char* 
     std::lock_guard<std::mutex> g(m_threadsLock);
     m_pendingNames[static_cast<std::size_t>(index)] = name;
   }
+  // What the rig writes belongs to the pass its trend counts meanwhile: a copy started later,
+  // when the trend may count the next pass, takes this pass as long as the file is as it is now.
+  m_pendingStamp[index] = stampOf(m_ProjectFolder + NamePart(name));
+  m_pendingPass[index] = TrendPassesNow();
   m_PendingCopy[index] = 1;
   WriteLogLine(kv::format("Copy_Thread:: copy of %s put off (%s) -> started after it", name.c_str(), why), 1);
+}
+
+int CFlexMonitor::TrendPassesNow() {
+  // Read afresh, also while a pass holds the monitor's own count still; counted again only
+  // when the file's length changed (it is asked at every change while copies are put off).
+  const std::string path = TrendFile();
+  if (path.empty()) return m_PassesDone;
+  const std::uint64_t length = GetFileLength(CFilename(path));
+  std::lock_guard<std::mutex> g(m_trendNowLock);
+  if (path != m_trendNowPath || length != m_trendNowLength) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return m_PassesDone;
+    m_trendNowCount = CountTrendPasses(in).passes;
+    m_trendNowPath = path;
+    m_trendNowLength = length;
+  }
+  return std::max(0, m_trendNowCount - m_TrendPassesBefore.load());
 }
 
 void CFlexMonitor::StartPendingCopies() {
@@ -822,9 +847,10 @@ void CFlexMonitor::StartPendingCopies() {
     m_PendingCopy[i] = 0;
     // Nothing written since the last stored copy (the change was that copy's own file
     // growing): no second copy of the same bytes.
-    if (m_copiedStamp[i] != 0 && stampOf(m_ProjectFolder + NamePart(name)) == m_copiedStamp[i]) continue;
+    const std::int64_t now = stampOf(m_ProjectFolder + NamePart(name));
+    if (m_copiedStamp[i] != 0 && now == m_copiedStamp[i]) continue;
     ReadTrendFile(TrendFile());
-    StartCopy(static_cast<int>(i), name);
+    StartCopy(static_cast<int>(i), name, now == m_pendingStamp[i] ? m_pendingPass[i].load() : -1);
     WriteLogLine("get_active_file:: File copy started: " + name + kv::format(" File-No. %i", static_cast<int>(i)), 1);
   }
 }
@@ -839,10 +865,10 @@ bool CFlexMonitor::WaitForChange(int index, unsigned& seen, int ms) {
 
 // ---- copy thread --------------------------------------------------------------------------
 
-int CFlexMonitor::copyFileThread(int i, std::string name) {
+int CFlexMonitor::copyFileThread(int i, std::string name, int passOfFile) {
   QuietReport quiet;
   kv::ThreadUserReport scope(quiet);
-  const int pass = m_PassesDone;
+  const int pass = passOfFile >= 0 ? passOfFile : m_PassesDone.load();
   if (i < 0 || static_cast<std::size_t>(i) >= m_Files.size()) return 0;
   if (m_bBusy) {
     WriteLogLine("Copy_Thread:: Fatigue calculation activ -> Cancel Copy Thread", 1);
@@ -875,6 +901,9 @@ int CFlexMonitor::copyFileThread(int i, std::string name) {
                    3);
       if (WaitForChange(i, seen, 1000)) return 3;
     }
+    // The file as the copy found it: when it is whole already and changes before the copy has
+    // taken it, the rig has written it again, maybe for its next pass.
+    const std::int64_t startStamp = stampOf(data);
     std::unique_ptr<CInputfile> in = openForStatus(data);
     if (!in) {
       WriteLogLine("Copy_Thread:: Could not open file " + data + " Terminate Copy Thread", 1);
@@ -908,6 +937,7 @@ int CFlexMonitor::copyFileThread(int i, std::string name) {
     }
     const std::uint64_t planned = static_cast<std::uint64_t>(std::max<std::int64_t>(frames.planned, 0)) *
                                   static_cast<std::uint64_t>(std::max(in->Header().pointsPerFrame, 0));
+    const bool startWhole = in->GetSampleCount(-1) >= planned;
     const double rate = in->GetSampleRate(-1);
     std::vector<char> buffer(kCopyBlock);
     std::ifstream src(data, std::ios::binary);
@@ -938,9 +968,20 @@ int CFlexMonitor::copyFileThread(int i, std::string name) {
         PostponeCopy(i, name, "the file was begun anew");
         return 8;
       }
+      if (!whole && startWhole && before != startStamp) {
+        // Whole when the copy began, and written again before the copy had it: the new bytes
+        // may be of the rig's next pass, which gets a copy of its own.
+        in->Close();
+        WriteLogLine("Copy_Thread:: File " + data + " written again before it was copied -> copied anew", 1);
+        PostponeCopy(i, name, "the file was written again");
+        return 8;
+      }
       if (whole && before != wholeStamp) {
-        // Written to again after it was whole (a rig that puts its header right before it
-        // closes the file): which bytes changed cannot be told, so the copy begins afresh.
+        // Written to again after it was whole. When the rig has entered its next pass meanwhile,
+        // the whole file the copy holds was its last of this pass; otherwise the rig puts this
+        // pass's file right (its header, before it closes the file), and as which bytes changed
+        // cannot be told, the copy begins afresh.
+        if (TrendPassesNow() > pass) break;
         whole = false;
         copied = 0;
         if (std::fflush(out) != 0 || ftruncate(fileno(out), 0) != 0) throw std::runtime_error("cannot empty " + working);
@@ -1149,6 +1190,9 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
       }
       if (missing.empty()) chosen = q;
       else if (any) incomplete.push_back(kv::format("Fatigue calculation:: Pass %d not evaluated: %s missing", q, missing.c_str()));
+      // A pass the rig ran while nothing watched (the program was not running) has no copy;
+      // pass 0 is the time before the rig's first entry.
+      else if (q > 0) incomplete.push_back(kv::format("Fatigue calculation:: Pass %d not evaluated: none of its files was copied", q));
     }
     if (chosen < 0) {
       WriteLogLine("Fatigue calculation:: No new pass -> return", 1);
@@ -1365,12 +1409,12 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
       // One row per pass number: a timer pass replaces the row its cut-short commit left, and
       // a forced pass run on a pass already booked replaces that pass's row, so sums over the
       // table and its trends count each pass once. Rows of pass 0 are the reference passes'.
-      if (passNames || evaluatedPass > 0) {
+      if (evaluatedPass != 0 && (passNames || evaluatedPass > 0)) {
         old = WithoutStatusRow(old, evaluatedPass);
-      } else if (updateDisplay && !m_Files.empty()) {
-        // The button before the rig's first pass: its row of pass 0 replaces the one an earlier
-        // press left; the rows of the reference passes (one per reference file of a file, the
-        // first of them "REF") stay.
+      } else if ((passNames || updateDisplay) && !m_Files.empty()) {
+        // Pass 0, before the rig's first trend entry (the button, or the copies of what the rig
+        // wrote before it): its row replaces the one such a pass left; the rows of the
+        // reference passes (one per reference file of a file, the first of them "REF") stay.
         const std::string& list = m_Files[0].Note;
         const int references = list.size() < 2 ? 0 : static_cast<int>(std::count(list.begin() + 1, list.end(), '\n'));
         old = WithoutStatusRow(old, 0, std::max(references - 1, 0));

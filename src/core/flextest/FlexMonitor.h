@@ -167,7 +167,9 @@ class CFlexMonitor {
   // `closedAfterWrite`: the writer had closed the file by this change (the watch can tell).
   void HandleChange(const std::string& name, int action, std::int64_t lastWrite, bool closedAfterWrite = false);
   // The copy of one pass of file `index` named `name` (as on disk).
-  int copyFileThread(int index, std::string name);
+  // `passOfFile`: the pass the file's bytes belong to, when known (a copy put off); otherwise
+  // the passes done as the copy starts.
+  int copyFileThread(int index, std::string name, int passOfFile = -1);
   // Replaces how a copy is started (the tests record instead of copying).
   void SetCopyStarter(std::function<void(int, const std::string&)> starter) { m_copyStarter = std::move(starter); }
   // The watch mode (the tests force the scan).
@@ -230,7 +232,9 @@ class CFlexMonitor {
  private:
   void InitRun();
   void watchDirectory();
-  void StartCopy(int index, const std::string& name);
+  void StartCopy(int index, const std::string& name, int pass = -1);
+  // The passes the trend file counts for this test, read now.
+  int TrendPassesNow();
   // Joins the copy threads that ended (as a copy starts, at every tick).
   void ReapCopyThreads();
   // Starts the copies that were put off (after a pass, at a tick).
@@ -260,6 +264,10 @@ class CFlexMonitor {
   bool m_timeFlag = false;
   std::mutex m_recordLock;  // one change record at a time
   mutable std::mutex m_trendLock;
+  std::mutex m_trendNowLock;  // the count TrendPassesNow read last
+  std::string m_trendNowPath;
+  std::uint64_t m_trendNowLength = 0;
+  int m_trendNowCount = 0;
   kv::DirectoryWatch m_watch;
   kv::DirectoryWatch::Mode m_watchMode = kv::DirectoryWatch::Mode::Automatic;
   int m_scanMs = 2000;
@@ -288,6 +296,9 @@ class CFlexMonitor {
   std::unique_ptr<std::atomic<unsigned>[]> m_changes;  // change events per file
   std::unique_ptr<std::atomic<std::int64_t>[]> m_copiedStamp;  // the data file as its last copy saw it
   std::unique_ptr<std::atomic<std::int64_t>[]> m_closedStamp;  // the data file as its writer last closed it
+  // A copy put off: the data file as it was then and the pass the trend counted then.
+  std::unique_ptr<std::atomic<std::int64_t>[]> m_pendingStamp;
+  std::unique_ptr<std::atomic<int>[]> m_pendingPass;
   bool m_channelBoxShown = false;
   std::set<std::string> m_archiveFailuresTold;  // pass files whose failed archiving was told (pass thread)
   CFlexSimulation m_simulation;

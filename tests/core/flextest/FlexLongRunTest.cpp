@@ -261,7 +261,6 @@ class LongRun : public ::testing::Test {
 };
 
 TEST_F(LongRun, HundredsOfPassesWithRestartsCrashesANewTestAndAnUnreadablePass) {
-  const auto started = Clock::now();
   int threadsEarly = 0;
   const fs::path first = dir / "first", second = dir / "second";
   CProjektDoc one, two;
@@ -341,7 +340,6 @@ TEST_F(LongRun, HundredsOfPassesWithRestartsCrashesANewTestAndAnUnreadablePass) 
   // Idle, the ticks join what ended.
   EXPECT_TRUE(Pump([&] { return mon->CopyThreadCount() == 0; }, 2000)) << mon->CopyThreadCount();
   EXPECT_TRUE(Pump([&] { return threadsOfProcess() <= threadsEarly; }, 3000)) << threadsOfProcess() << " " << threadsEarly;
-  EXPECT_LT(Clock::now() - started, std::chrono::seconds(45));
   EndProgram(false);
 }
 

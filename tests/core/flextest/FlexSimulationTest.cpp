@@ -94,10 +94,14 @@ TEST_F(SimulatedRig, OnePassAddsATrendEntryAndRewritesEveryFileFromItsCopy) {
   // The last line has no line break: the copy must still be a line of its own.
   kvtest::writeBytes(dir / "trend.DAT", "head\n1 2\n3 4");
   // Stopped in the hold of the second pass: both files are whole from the first.
-  sim.SetTiming(fast(20, 1000));
+  sim.SetTiming(fast(20, 1500));
   sim.Start(folder(), {"A.RSP", (dir / "B.RSP").string()}, "trend.DAT", recorder());
   ASSERT_TRUE(waitFor([&] { return sim.PassesWritten() >= 1; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The second pass has written A again and holds it.
+  ASSERT_TRUE(waitFor([&] {
+    std::lock_guard<std::mutex> g(lock);
+    return shown.size() == 3 && kvtest::readBytes(dir / "A.RSP") == a;
+  }));
   sim.Stop();
   EXPECT_FALSE(sim.Running());
   EXPECT_EQ(sim.PassesWritten(), 1);
