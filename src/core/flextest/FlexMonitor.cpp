@@ -181,6 +181,8 @@ int CFlexMonitor::StartMonitoring(const CKolvarDoc& project, bool checkReference
   m_closedStamp.reset(new std::atomic<std::int64_t>[n]);
   m_pendingStamp.reset(new std::atomic<std::int64_t>[n]);
   m_pendingPass.reset(new std::atomic<int>[n]);
+  m_pendingLength.reset(new std::atomic<std::uint64_t>[n]);
+  m_pendingWhole.reset(new std::atomic<bool>[n]);
   {
     std::lock_guard<std::mutex> g(m_threadsLock);
     m_pendingNames.assign(n, std::string());
@@ -192,6 +194,8 @@ int CFlexMonitor::StartMonitoring(const CKolvarDoc& project, bool checkReference
     m_closedStamp[i] = 0;
     m_pendingStamp[i] = 0;
     m_pendingPass[i] = -1;
+    m_pendingLength[i] = 0;
+    m_pendingWhole[i] = false;
     m_NewFileFlag[i] = 0;
     m_CopyFlag[i] = 0;
     m_PassNo[i] = PASS_NONE;
@@ -584,6 +588,9 @@ void CFlexMonitor::FindCurrentPasses() {
   kv::ThreadUserReport scope(quiet);
   const int done = m_PassesDone;
   for (std::size_t i = 0; i < m_Files.size(); ++i) {
+    // A copy stored while the folder is searched has set the file's pass itself, newer than
+    // what the search found: that stays.
+    int seen = m_PassNo[i];
     for (int p = done; p >= std::max(done - 20, 0); --p) {
       const std::string copy = m_ProjectFolder + PassFileName(m_Files[i].FileName, p);
       if (!exists(copy)) continue;
@@ -594,7 +601,7 @@ void CFlexMonitor::FindCurrentPasses() {
       in->Close();
       if (duration == m_RefDuration[i]) {
         m_CurDuration[i] = duration;
-        m_PassNo[i] = p;
+        m_PassNo[i].compare_exchange_strong(seen, p);
         if (p > m_CopiedPass[i]) m_CopiedPass[i] = p;
         break;
       }
@@ -760,7 +767,7 @@ void CFlexMonitor::HandleChange(const std::string& name, int action, std::int64_
   }
 }
 
-void CFlexMonitor::StartCopy(int index, const std::string& name, int pass) {
+void CFlexMonitor::StartCopy(int index, const std::string& name, int pass, std::int64_t stamp) {
   if (m_copyStarter) {
     m_copyStarter(index, name);
     return;
@@ -771,8 +778,8 @@ void CFlexMonitor::StartCopy(int index, const std::string& name, int pass) {
     try {
       auto done = std::make_shared<std::atomic<bool>>(false);
       // The index and the name go with the thread: the watch may have moved on when it starts.
-      m_copyThreads.push_back({done, std::jthread([this, index, name, pass, done] {
-                                 copyFileThread(index, name, pass);
+      m_copyThreads.push_back({done, std::jthread([this, index, name, pass, stamp, done] {
+                                 copyFileThread(index, name, pass, stamp);
                                  // A change that came while this copy ran gets its copy now.
                                  if (m_PendingCopy[index] != 0) StartPendingCopies();
                                  *done = true;
@@ -810,10 +817,25 @@ void CFlexMonitor::PostponeCopy(int index, const std::string& name, const char* 
     std::lock_guard<std::mutex> g(m_threadsLock);
     m_pendingNames[static_cast<std::size_t>(index)] = name;
   }
-  // What the rig writes belongs to the pass its trend counts meanwhile: a copy started later,
-  // when the trend may count the next pass, takes this pass as long as the file is as it is now.
-  m_pendingStamp[index] = stampOf(m_ProjectFolder + NamePart(name));
-  m_pendingPass[index] = TrendPassesNow();
+  // What the rig writes belongs to the pass its trend counted when it began to write it: a
+  // copy started later, when the trend may count the next pass, takes that pass as long as the
+  // file is as it is now. The file is new since the last time it was put off when no copy was
+  // put off, it is shorter, or it was whole and has changed.
+  const std::string data = m_ProjectFolder + NamePart(name);
+  const std::int64_t stamp = stampOf(data);
+  const std::uint64_t length = GetFileLength(CFilename(data));
+  bool whole = false;
+  if (std::unique_ptr<CInputfile> in = openForStatus(data)) {
+    const Frames f = ParseFrames(in->GetHeaderValue("FRAMES"));
+    whole = !f.onHold && in->GetSampleCount(-1) >= static_cast<std::uint64_t>(std::max<std::int64_t>(f.planned, 0)) *
+                                                       static_cast<std::uint64_t>(std::max(in->Header().pointsPerFrame, 0));
+    in->Close();
+  }
+  if (m_PendingCopy[index] == 0 || length < m_pendingLength[index] || (m_pendingWhole[index] && stamp != m_pendingStamp[index]))
+    m_pendingPass[index] = TrendPassesNow();
+  m_pendingStamp[index] = stamp;
+  m_pendingLength[index] = length;
+  m_pendingWhole[index] = whole;
   m_PendingCopy[index] = 1;
   WriteLogLine(kv::format("Copy_Thread:: copy of %s put off (%s) -> started after it", name.c_str(), why), 1);
 }
@@ -850,7 +872,8 @@ void CFlexMonitor::StartPendingCopies() {
     const std::int64_t now = stampOf(m_ProjectFolder + NamePart(name));
     if (m_copiedStamp[i] != 0 && now == m_copiedStamp[i]) continue;
     ReadTrendFile(TrendFile());
-    StartCopy(static_cast<int>(i), name, now == m_pendingStamp[i] ? m_pendingPass[i].load() : -1);
+    if (now == m_pendingStamp[i]) StartCopy(static_cast<int>(i), name, m_pendingPass[i], now);
+    else StartCopy(static_cast<int>(i), name);
     WriteLogLine("get_active_file:: File copy started: " + name + kv::format(" File-No. %i", static_cast<int>(i)), 1);
   }
 }
@@ -865,10 +888,10 @@ bool CFlexMonitor::WaitForChange(int index, unsigned& seen, int ms) {
 
 // ---- copy thread --------------------------------------------------------------------------
 
-int CFlexMonitor::copyFileThread(int i, std::string name, int passOfFile) {
+int CFlexMonitor::copyFileThread(int i, std::string name, int passOfFile, std::int64_t stampOfFile) {
   QuietReport quiet;
   kv::ThreadUserReport scope(quiet);
-  const int pass = passOfFile >= 0 ? passOfFile : m_PassesDone.load();
+  int pass = m_PassesDone;
   if (i < 0 || static_cast<std::size_t>(i) >= m_Files.size()) return 0;
   if (m_bBusy) {
     WriteLogLine("Copy_Thread:: Fatigue calculation activ -> Cancel Copy Thread", 1);
@@ -904,6 +927,9 @@ int CFlexMonitor::copyFileThread(int i, std::string name, int passOfFile) {
     // The file as the copy found it: when it is whole already and changes before the copy has
     // taken it, the rig has written it again, maybe for its next pass.
     const std::int64_t startStamp = stampOf(data);
+    // A copy put off takes the pass of the file as it was then; a file written since is of the
+    // pass the trend counts now.
+    if (passOfFile >= 0) pass = startStamp == stampOfFile ? passOfFile : TrendPassesNow();
     std::unique_ptr<CInputfile> in = openForStatus(data);
     if (!in) {
       WriteLogLine("Copy_Thread:: Could not open file " + data + " Terminate Copy Thread", 1);

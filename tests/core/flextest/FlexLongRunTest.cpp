@@ -486,7 +486,7 @@ TEST_F(LongRun, EachTestKeepsItsOwnArchiveAndThePersonsOwnFilesStay) {
     for (const char* name : {"A.RSP", "B.RSP"}) {
       const int f = name[0] == 'A' ? 0 : 1;
       EXPECT_TRUE(kvtest::readBytes(folder / "archiv" / PassFileName(name, 10)) == PassBytes(test, 10, f))
-          << "test " << test << ": the archived pass 10 of " << name << " is not its own";
+          << "test " << test << ": the archived pass 10 of " << name << " is not its own\n" << Log();
     }
     EXPECT_EQ(kvtest::readBytes(folder / "A_2024.RSP"), own) << "test " << test;
   }

@@ -389,8 +389,8 @@ TEST_F(SimulatedRun, StoppedDuringAPassTheSimulationFinishesItAndTheMonitorGoesO
   EXPECT_EQ(host.State(), SimulationState::Finishing);
   mon.OnStartSimulation();  // a third press while it finishes changes nothing
   EXPECT_TRUE(mon.Simulation().Finishing());
-  ASSERT_TRUE(pump([&] { return !mon.Simulation().Running(); }, 20000));
-  EXPECT_EQ(host.State(), SimulationState::Idle);
+  // The thread has ended, and said so (after it ended).
+  ASSERT_TRUE(pump([&] { return !mon.Simulation().Running() && host.State() == SimulationState::Idle; }, 20000));
   EXPECT_EQ(mon.Simulation().PassesWritten(), 2);
   EXPECT_EQ(passesOfTrend(), 2);
   // Every pass the trend counts is copied and evaluated; no copy is left waiting.
