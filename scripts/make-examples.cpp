@@ -2,7 +2,12 @@
 // the copy of the example project (test-drive), with the program's own writers. Every file is
 // computed, none drawn at random without a fixed seed, so every build makes the same bytes.
 //
-//   kolvar-make-examples EXAMPLE_FOLDER DEMO_SOLVER
+//   kolvar-make-examples EXAMPLE_FOLDER DEMO_SOLVER [SCALE]
+//
+// SCALE (default 1, the examples as the build ships them) makes every road's input that many
+// times larger, for the tests that drive the roads at a user's size: the laps of test-drive
+// and every other recording SCALE times as long, the chart's report of SCALE times as many
+// iterations.
 //
 //   test-drive/FAHRT.MAC, FAHRT.FIL   a macro "Klassierung und FFT-Filter": the batch counting of
 //                                     every recording, then the FFT filter of FAHRT.FIL
@@ -27,6 +32,7 @@
 #include <vector>
 
 #include "DemoPlant.h"
+#include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
 #include "core/project/ProjektDoc.h"
 #include "core/iteration/ViConfig.h"
@@ -100,6 +106,50 @@ CInputfileinfo record(const std::string& name, int code, int channels, std::uint
   return r;
 }
 
+// ---- a larger example project ----------------------------------------------------------------
+
+// Every recording of the project `scale` times as long, its samples played again and again, and
+// the project's records told so.
+bool lengthenRecordings(const fs::path& project, int scale) {
+  kv::StderrUserReport report;
+  CProjektDoc doc;
+  const CFilename prj((project / "FAHRT.PRJ").string());
+  if (!doc.OnOpenDocument(prj, report)) return fail("cannot read the example project");
+  for (CInputfileinfo& r : doc.m_files) {
+    const fs::path path = project / std::string(r.FileName);
+    Columns longer;
+    std::vector<std::string> names, units;
+    double rate = 0.0;
+    {
+      std::unique_ptr<CInputfile> f(OpenInputFile(CFilename(path.string()), 0, report));
+      if (!f) return fail("cannot read " + path.string());
+      const int n = f->GetChannelCount();
+      const std::uint64_t len = f->GetSampleCount(-1);
+      Columns once(static_cast<std::size_t>(n), std::vector<double>(len));
+      std::vector<double*> rows;
+      for (auto& c : once) rows.push_back(c.data());
+      f->AllocateBuffers(nullptr, 0, 0);
+      if (len > 0 && f->ReadBlockPhysical(1, len, rows.data()) != len) return fail("cannot read " + path.string());
+      for (int c = 1; c <= n; ++c) {
+        names.push_back(f->GetChannelName(c));
+        units.push_back(f->GetChannelUnit(c));
+      }
+      rate = f->GetSampleRate(1);
+      f->FreeBuffers();
+      f->Close();
+      for (const auto& c : once) {
+        std::vector<double>& l = longer.emplace_back();
+        l.reserve(c.size() * static_cast<std::size_t>(scale));
+        for (int k = 0; k < scale; ++k) l.insert(l.end(), c.begin(), c.end());
+      }
+    }
+    // The laps' own layout: 16-bit samples over +-50 kN (make-example-project).
+    if (!writeTimeHistory(path, r.FormatCode, names, units, longer, rate, 50.0, 1)) return false;
+    r.SampleCount = r.EndSample = longer.empty() ? 0 : longer[0].size();
+  }
+  return doc.OnSaveDocument(prj) || fail("cannot write FAHRT.PRJ");
+}
+
 // ---- the macro and its filter file -----------------------------------------------------------
 
 bool makeMacro(const fs::path& project) {
@@ -168,13 +218,13 @@ bool makeWordTemplate(const fs::path& project) {
 
 // ---- the chart document -----------------------------------------------------------------------
 
-bool makeChart(const fs::path& folder) {
+bool makeChart(const fs::path& folder, int scale) {
   fs::create_directories(folder);
   // An iteration report: the RMS error of three channels, the reference row first and then
   // each iteration's, falling as a drive iteration converges.
   std::string text = "Iterationsbericht Beispiel\r\nSchritt\tDatum\tRadkraft vorn\tRadkraft hinten\tLaengskraft\t\r\n";
   const double reference[3] = {2.0, 4.0, 1.0};
-  for (int step = 0; step <= 5; ++step) {
+  for (int step = 0; step <= 5 * scale; ++step) {
     char line[200];
     const double fall = std::pow(0.5, step);
     std::snprintf(line, sizeof line, "%s\t0%d.03.\t%.3f\t%.3f\t%.3f\t\r\n",
@@ -188,14 +238,14 @@ bool makeChart(const fs::path& folder) {
 
 // ---- the strain gauges and their matrix file ----------------------------------------------------
 
-bool makeStrainGauges(const fs::path& folder) {
+bool makeStrainGauges(const fs::path& folder, int scale) {
   fs::create_directories(folder);
   // Two forces (vertical and longitudinal) strain three gauges: strain = T x force, in µm/m
   // per kN. The recordings are T applied to known forces, so the equivalent forces give them
   // back.
   const double T[3][2] = {{12.0, 2.0}, {-3.0, 9.0}, {6.0, 6.0}};
   const double rate = 100.0;
-  const std::size_t n = 2000;
+  const std::size_t n = 2000 * static_cast<std::size_t>(scale);
   std::vector<CInputfileinfo> files;
   for (int run = 1; run <= 2; ++run) {
     Columns strain(3, std::vector<double>(n));
@@ -234,7 +284,7 @@ bool makeStrainGauges(const fs::path& folder) {
 
 // ---- the rig monitor ----------------------------------------------------------------------------
 
-bool makeRig(const fs::path& folder) {
+bool makeRig(const fs::path& folder, int scale) {
   fs::create_directories(folder / "ref");
   // The procedure file as a rig's control writes it: the response files of the test, with the
   // rig's own folder, and the channel count.
@@ -243,7 +293,7 @@ bool makeRig(const fs::path& folder) {
                  "D:\\Pruefstand\\Daten\\STRECKE2.RSP\r\nNumber of Channels          2\r\n"))
     return false;
   const double rate = 256.0;
-  const std::size_t n = 4096;
+  const std::size_t n = 4096 * static_cast<std::size_t>(scale);
   for (int s = 1; s <= 2; ++s) {
     Columns v(2, std::vector<double>(n));
     for (std::size_t k = 0; k < n; ++k) {
@@ -264,7 +314,7 @@ bool makeRig(const fs::path& folder) {
 
 // ---- the drive iteration ------------------------------------------------------------------------
 
-bool makeIteration(const fs::path& folder, const std::string& solver) {
+bool makeIteration(const fs::path& folder, const std::string& solver, int scale) {
   fs::create_directories(folder);
   if (!writeText(folder / "Modell.xml",
                  "<MotionSolve>\n"
@@ -287,7 +337,7 @@ bool makeIteration(const fs::path& folder, const std::string& solver) {
   c.solver.call = solver;
   c.files.model = CFilename("Modell.xml");
   c.repeat = "1";  // the noise page takes 0 or 1 repeats
-  c.numberBlocks = "8";
+  c.numberBlocks = std::to_string(8 * scale);
   c.shapes.resize(c.drives.size());
   for (auto& shape : c.shapes) {
     shape.bands[0] = {0.0, 256.0, "-", 1.0};
@@ -295,7 +345,7 @@ bool makeIteration(const fs::path& folder, const std::string& solver) {
   }
   // The desired response: the plant's answer to a smooth drive of the same length as the
   // white noise, as the program collects it (one sample later than the solver's step).
-  const std::size_t total = 8 * static_cast<std::size_t>(block);
+  const std::size_t total = 8 * static_cast<std::size_t>(block) * static_cast<std::size_t>(scale);
   Columns drive(2, std::vector<double>(total));
   for (std::size_t k = 0; k < total; ++k) {
     const double t = static_cast<double>(k) / rate;
@@ -325,8 +375,9 @@ bool makeIteration(const fs::path& folder, const std::string& solver) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: kolvar-make-examples EXAMPLE_FOLDER DEMO_SOLVER\n");
+  const int scale = argc == 4 ? std::atoi(argv[3]) : 1;
+  if ((argc != 3 && argc != 4) || scale < 1) {
+    std::fprintf(stderr, "usage: kolvar-make-examples EXAMPLE_FOLDER DEMO_SOLVER [SCALE]\n");
     return 2;
   }
   // Every time the writers put into headers and documents is this one, so that each build
@@ -337,8 +388,9 @@ int main(int argc, char** argv) {
   const fs::path project = root / "test-drive";
   if (!fs::exists(project / "FAHRT.PRJ")) return fail("no example project in " + project.string()), 1;
   for (const char* folder : {"charts", "strain-gauges", "rig", "iteration"}) fs::remove_all(root / folder);
-  const bool ok = makeMacro(project) && makeMixingTargets(project) && makeWordTemplate(project) &&
-                  makeChart(root / "charts") && makeStrainGauges(root / "strain-gauges") &&
-                  makeRig(root / "rig") && makeIteration(root / "iteration", argv[2]);
+  const bool ok = (scale == 1 || lengthenRecordings(project, scale)) && makeMacro(project) &&
+                  makeMixingTargets(project) && makeWordTemplate(project) && makeChart(root / "charts", scale) &&
+                  makeStrainGauges(root / "strain-gauges", scale) && makeRig(root / "rig", scale) &&
+                  makeIteration(root / "iteration", argv[2], scale);
   return ok ? 0 : 1;
 }

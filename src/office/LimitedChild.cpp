@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -82,16 +83,24 @@ ChildEnd RunLimitedChild(const std::function<bool(std::string& out)>& body, std:
   ::setpgid(pid, pid);
   ::close(fds[1]);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.seconds);
-  bool stopped = false;
+  bool stopped = false, cancelled = false;
+  // A parent that can be cancelled looks up at least this often.
+  constexpr long long kLookMs = 100;
   for (char buf[65536];;) {
+    if (limits.cancelled && limits.cancelled()) {
+      cancelled = stopped = true;
+      break;
+    }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       stopped = true;
       break;
     }
+    const long long wait = limits.cancelled ? std::min<long long>(left.count(), kLookMs) : left.count();
     pollfd p{fds[0], POLLIN, 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+    const int ready = ::poll(&p, 1, static_cast<int>(wait));
     if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0 && wait < left.count()) continue;
     if (ready <= 0) {
       stopped = ready == 0;
       break;
@@ -112,6 +121,10 @@ ChildEnd RunLimitedChild(const std::function<bool(std::string& out)>& body, std:
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   const bool killedForTime = WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU;
+  if (cancelled) {
+    out.clear();
+    return ChildEnd::Cancelled;
+  }
   if (stopped || killedForTime) {
     out.clear();
     return ChildEnd::TooLong;

@@ -11,9 +11,11 @@ struct ChildLimits {
   int seconds = 30;                                // processor time and the parent's wait
   unsigned long long memoryBytes = 512ull << 20;   // address space beyond what the child inherits
   std::size_t outputBytes = std::size_t{1} << 30;  // what the parent takes from the pipe
+  // Asked by the waiting parent a few times a second; true stops the child (Cancelled).
+  std::function<bool()> cancelled;
 };
 
-enum class ChildEnd { Done, Failed, TooLong, NotStarted };
+enum class ChildEnd { Done, Failed, TooLong, NotStarted, Cancelled };
 
 // Runs `body` in the child; its output comes back in `out` when it returned true and exited.
 // A child that crashes, exits otherwise or runs out of memory has Failed; one past its time or

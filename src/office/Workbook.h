@@ -17,6 +17,10 @@
 #include <variant>
 #include <vector>
 
+namespace kv {
+class ProgressSink;
+}
+
 namespace kv::office {
 
 enum class HAlign { General, Left, Center, Right };
@@ -155,9 +159,14 @@ class Workbook {
                                       std::string* error = nullptr);
 
   // Reads the sheets and values of an old binary workbook (.xls, BIFF5 to BIFF8) through
-  // libfreexl; dates and times come as numbers. nullopt when the file is no readable .xls.
+  // libfreexl; dates and times come as numbers. nullopt when the file is no readable .xls, or
+  // (with an empty `error`) when the person cancelled the read. The read takes seconds for a
+  // full sheet: with `waiting` it runs here and asks that sink for a cancel; without, it is a
+  // long wait (LongWait.h), which from the GUI thread runs on a worker behind the progress
+  // window.
   static std::optional<Workbook> loadXls(const std::filesystem::path& file,
-                                         std::string* error = nullptr);
+                                         std::string* error = nullptr,
+                                         kv::ProgressSink* waiting = nullptr);
 
   // "" when the name is usable as a new sheet's name, else the reason.
   std::string checkSheetName(std::string_view name) const;

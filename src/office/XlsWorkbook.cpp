@@ -13,6 +13,9 @@
 
 #include "office/LimitedChild.h"
 #include "office/Workbook.h"
+#include "platform/Format.h"
+#include "platform/LongWait.h"
+#include "platform/ProgressSink.h"
 #include "platform/StringTable.h"
 
 namespace kv::office {
@@ -138,17 +141,29 @@ std::optional<Workbook> decode(const std::string& stream) {
 
 }  // namespace
 
-std::optional<Workbook> Workbook::loadXls(const std::filesystem::path& file, std::string* error) {
+std::optional<Workbook> Workbook::loadXls(const std::filesystem::path& file, std::string* error,
+                                          kv::ProgressSink* waiting) {
   auto fail = [&](std::string why) -> std::optional<Workbook> {
     if (error) *error = std::move(why);
     return std::nullopt;
   };
   const std::string path = file.string();
   std::string stream;
-  switch (RunLimitedChild([&](std::string& out) { return parseInChild(path.c_str(), out); }, stream)) {
+  const auto parse = [&](kv::ProgressSink& sink) {
+    ChildLimits limits;
+    limits.cancelled = [&] { return sink.processEvents(); };
+    return static_cast<int>(
+        RunLimitedChild([&](std::string& out) { return parseInChild(path.c_str(), out); }, stream, limits));
+  };
+  // The child's parse takes seconds for a full sheet: waited for as the program's waits for
+  // something outside it are, so that the windows go on and the person can cancel.
+  const auto end = static_cast<ChildEnd>(
+      waiting ? parse(*waiting) : kv::runLongWait("Excel", kv::format(kv::LoadString(65719).c_str(), path.c_str()), parse));
+  switch (end) {
     case ChildEnd::NotStarted: return fail(kv::LoadString(65716));
     case ChildEnd::TooLong: return fail(kv::LoadString(65717));
     case ChildEnd::Failed: return fail(kv::LoadString(65718));
+    case ChildEnd::Cancelled: return fail("");
     case ChildEnd::Done: break;
   }
   std::optional<Workbook> book = decode(stream);

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,25 +59,50 @@ TEST(LimitedChild, OutputComesBackAndRunawayChildrenAreStopped) {
             ChildEnd::Failed);
 }
 
-// A child that waits past its time with a process of its own (a library's helper) is stopped
-// with it: nothing of the work is left running.
+// A child's work that starts a process of its own in `folder` (a library's helper) and waits
+// for good.
+std::function<bool(std::string&)> WaitsWithAHelperIn(const std::string& folder) {
+  return [folder](std::string&) {
+    if (::chdir(folder.c_str()) != 0) return false;
+    if (::fork() == 0) {
+      ::execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::pause();
+    return true;
+  };
+}
+
+// A child that waits past its time with a process of its own is stopped with it: nothing of
+// the work is left running.
 TEST(LimitedChild, AStoppedChildTakesWhatItStartedWithIt) {
   kvtest::TempDir dir;
-  const std::string folder = dir.path().string();
   ChildLimits quick;
   quick.seconds = 1;
   std::string out;
-  EXPECT_EQ(RunLimitedChild([&](std::string&) {
-              if (::chdir(folder.c_str()) != 0) return false;
-              if (::fork() == 0) {
-                ::execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
-                ::_exit(127);
-              }
-              ::pause();
-              return true;
-            }, out, quick),
-            ChildEnd::TooLong);
+  EXPECT_EQ(RunLimitedChild(WaitsWithAHelperIn(dir.path().string()), out, quick), ChildEnd::TooLong);
   EXPECT_EQ(kvtest::processesLeftIn(dir.path()), std::vector<int>{});
+}
+
+// The person's cancel stops a child that is still at work within a moment, with what it
+// started, long before its time limit; a cancel asked for only after the child finished takes
+// nothing of its result.
+TEST(LimitedChild, ACancelStopsTheChildAtOnce) {
+  kvtest::TempDir dir;
+  ChildLimits limits;
+  limits.seconds = 60;
+  const auto begun = std::chrono::steady_clock::now();
+  limits.cancelled = [&] { return std::chrono::steady_clock::now() - begun > std::chrono::milliseconds(300); };
+  std::string out;
+  EXPECT_EQ(RunLimitedChild(WaitsWithAHelperIn(dir.path().string()), out, limits), ChildEnd::Cancelled);
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(5));
+  EXPECT_EQ(kvtest::processesLeftIn(dir.path()), std::vector<int>{});
+
+  int asked = 0;
+  limits.cancelled = [&] { return ++asked > 1000; };
+  EXPECT_EQ(RunLimitedChild([](std::string& o) { return o = "sheet 1", true; }, out, limits), ChildEnd::Done);
+  EXPECT_EQ(out, "sheet 1");
+  EXPECT_GE(asked, 1);
 }
 
 }  // namespace

@@ -7806,6 +7806,28 @@ The project is not made there a second time.</translation>
         <translation>These file names point out of the project folder and are neither copied nor deleted:</translation>
     </message>
     <message>
+        <source>Die Datei %s konnte nicht kopiert werden.
+Was schon kopiert war, ist wieder entfernt; das Projekt bleibt, wie es war.</source>
+        <comment>63102</comment>
+        <translation>The file %s could not be copied.
+What had been copied is removed again; the project stays as it was.</translation>
+    </message>
+    <message>
+        <source>Kopiere das Projekt nach %s</source>
+        <comment>63103</comment>
+        <translation>Copying the project to %s</translation>
+    </message>
+    <message>
+        <source>Projekt kopieren</source>
+        <comment>63104</comment>
+        <translation>Copy project</translation>
+    </message>
+    <message>
+        <source>Projekt verschieben</source>
+        <comment>63105</comment>
+        <translation>Move project</translation>
+    </message>
+    <message>
         <source>kein Messwert</source>
         <comment>4113</comment>
         <translation>no value</translation>
@@ -13221,6 +13243,11 @@ SORRY!!
         <source>keine lesbare .xls-Arbeitsmappe</source>
         <comment>65718</comment>
         <translation>not a readable .xls workbook</translation>
+    </message>
+    <message>
+        <source>Lese die Arbeitsmappe %s</source>
+        <comment>65719</comment>
+        <translation>Reading the workbook %s</translation>
     </message>
     <message>
         <source>Konvertiere Textdateien</source>

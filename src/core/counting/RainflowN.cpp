@@ -460,19 +460,28 @@ template <typename Buffers>
 bool CRainflowN::CountingPass::ScanRangeWith() {
   using Scanned = ReducedChannel::Scanned;
   using Sample = typename Buffers::Value;
-  return RunChannelRing<Buffers, Scanned>(
-      *self.m_input, N, used, usedList, first, last, block, kv::workerCount(),
-      [this](int c, const Sample* v, std::uint64_t got, std::uint64_t cnt, std::uint64_t b,
-             const auto& nextPending, const Scanned* scanned) {
-        ScanChannel(c, v, got, cnt, b, nextPending, scanned);
-      },
-      // A channel kept as turning points has its blocks scanned ahead by idle workers; the
-      // sample tap sees the blocks in order in the channel's own work.
-      [this](int c) { return reduced[c].keep; },
-      [this](int c, const Sample* v, std::uint64_t got, std::uint64_t b, Scanned& out) {
-        reduced[c].ScanAhead(v, got, static_cast<std::uint32_t>(b - first), out);
-      },
-      [this](std::uint64_t done) { return progress && progress->SetProgress(done, L); });
+  const auto pass = [this](auto& watch) {
+    return RunChannelRing<Buffers, Scanned>(
+        *self.m_input, N, used, usedList, first, last, block, kv::workerCount(),
+        [this](int c, const Sample* v, std::uint64_t got, std::uint64_t cnt, std::uint64_t b,
+               const auto& nextPending, const Scanned* scanned) {
+          ScanChannel(c, v, got, cnt, b, nextPending, scanned);
+        },
+        // A channel kept as turning points has its blocks scanned ahead by idle workers; the
+        // sample tap sees the blocks in order in the channel's own work.
+        [this](int c) { return reduced[c].keep; },
+        [this](int c, const Sample* v, std::uint64_t got, std::uint64_t b, Scanned& out) {
+          reduced[c].ScanAhead(v, got, static_cast<std::uint32_t>(b - first), out);
+        },
+        [this](std::uint64_t done) { return progress && progress->SetProgress(done, L); }, watch);
+  };
+  // The pass an observer watches is built apart, so that the usual one has no calls to it.
+  if (self.m_handOverWatch) {
+    InstalledWatch watch{*self.m_handOverWatch};
+    return pass(watch);
+  }
+  NoWatch none;
+  return pass(none);
 }
 
 // The extremes of the channels kept as turning points follow from the points, whose

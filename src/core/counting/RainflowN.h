@@ -37,6 +37,9 @@ class CInputfileinfo;
 class CMainClassInfo;
 class CMainDamageParams;
 class CSchadFile;
+namespace rainflow {
+class HandOverWatch;
+}
 
 // Output flags of a rainflow run.
 enum : int {
@@ -121,6 +124,9 @@ class CRainflowN : public CDatenverarbeitung {
   std::function<void(int channel, const double* v, std::uint64_t got, std::uint64_t count,
                      std::uint64_t first)>
       m_sampleTap;
+  // Set by tests before a run: told where the first pass's workers hand blocks to one another
+  // (see HandOverWatch.h), so that it can hold a worker there or make it yield.
+  rainflow::HandOverWatch* m_handOverWatch = nullptr;
 
   int GetTurningPointStatus() const { return m_status; }
   std::uint64_t GetCycleTotal() const { return m_cycleTotal; }

@@ -24,6 +24,7 @@
 #include <immintrin.h>
 #endif
 
+#include "core/counting/HandOverWatch.h"
 #include "core/counting/RainflowCounter.h"
 #include "core/counting/RainflowN.h"
 #include "core/counting/TurningPointScan.h"
@@ -710,24 +711,30 @@ struct PassControl {
       Signal();
     }
   }
-  // A worker's loop: `step` (true when it did something) until `finished` or a stop, waiting
-  // for an event after a step that did nothing. The events are taken before the test for the
-  // end, so one after it (the last part done, a stop) wakes the wait at once and no worker
-  // sleeps through the end. A fault stops the run.
-  template <typename Finished, typename Step>
-  void WorkUntil(Finished&& finished, Step&& step) {
+  // Worker `worker`'s loop: `step` (true when it did something) until `finished` or a stop,
+  // waiting for an event after a step that did nothing. The events are taken before the test
+  // for the end, so one after it (the last part done, a stop) wakes the wait at once and no
+  // worker sleeps through the end: every change a step may have missed is followed by a
+  // Signal, whose release the acquire here pairs with. A fault stops the run.
+  template <typename Finished, typename Step, typename Watch>
+  void WorkUntil(Finished&& finished, Step&& step, Watch& watch, std::size_t worker) {
     for (;;) {
       const std::uint32_t seen = events.load(std::memory_order_acquire);
-      if (stop.load(std::memory_order_acquire) || finished()) return;
+      if (stop.load(std::memory_order_acquire) || finished()) break;
       bool did = false;
       try {
         did = step();
       } catch (...) {
         Fail();
-        return;
+        break;
       }
-      if (!did) WaitAfter(seen);
+      if (!did) {
+        watch.Idle(worker, seen, events);
+        WaitAfter(seen);
+        watch.Woken(worker);
+      }
     }
+    watch.Left(worker);
   }
   // Whether the run was cancelled; rethrows its first fault.
   bool Finish() const {
@@ -753,6 +760,24 @@ struct PassControl {
 // before.
 enum : std::uint64_t { kUntouched = 0, kAhead = 1, kAheadDone = 2, kInOrder = 3 };
 constexpr std::uint64_t PartState(std::uint64_t b, std::uint64_t state) { return b << 2 | state; }
+
+// The hand-over's observer as both ways of sharing out blocks take it (see HandOverWatch.h):
+// none, whose calls the compiler drops, or one installed on the run.
+struct NoWatch {
+  void At(HandOverPoint, std::size_t, std::uint64_t) {}
+  void Idle(std::size_t, std::uint32_t, const std::atomic<std::uint32_t>&) {}
+  void Woken(std::size_t) {}
+  void Left(std::size_t) {}
+};
+struct InstalledWatch {
+  HandOverWatch& watch;
+  void At(HandOverPoint point, std::size_t worker, std::uint64_t b) { watch.At(point, worker, b); }
+  void Idle(std::size_t worker, std::uint32_t seen, const std::atomic<std::uint32_t>& events) {
+    watch.Idle(worker, seen, events);
+  }
+  void Woken(std::size_t worker) { watch.Woken(worker); }
+  void Left(std::size_t worker) { watch.Left(worker); }
+};
 
 // The block slots of the first pass: each slot's block buffers, and the parts of it worked on
 // ahead (`Prep`, only `withPrep`), each kind in one piece of memory for all slots: memory fresh
@@ -813,12 +838,43 @@ struct BlockSlots {
 // takes parts of the earliest block that nobody has begun, the last channel first (the reader
 // goes from the first). A part's state names its block, so that a slot read again is never
 // worked on for the block it held before.
+//
+// What keeps the hand-over sound for every interleaving (a worker may lose its processor
+// between any two steps, for as long as the others need to finish the pass):
+// - A slot is filled only by the worker it belongs to, and only once every part of the block
+//   it held is taken in order (`left` 0). So block b stays in its slot while anyone holds a
+//   claim on one of its parts (its channel, `busy`, with the turn at b; or the part itself, in
+//   kAhead), and the reader's slot stays b's until the reader itself reads into it again: the
+//   reader goes on working on that slot whatever the others have done with b meanwhile (taken
+//   some of its parts, or all), and never looks b up again.
+// - Each channel's parts are taken in order, and a part only after the channel's part before
+//   is counted off its slot (`left`), so blocks are done (every part taken) in order. A block
+//   is read only into a free slot, so the blocks read and not done are at most S consecutive
+//   ones: block b + S is read only once b is done, and place b % S of `where` names block b
+//   from its publication until then. An entry carries its block's number: a look-up of a block
+//   not published yet, or done and replaced, finds nothing rather than another block's slot.
+// - A part's state names its block: a worker that chose a part from what it saw of a slot
+//   (tryHelp) and lost its processor before claiming it cannot claim it once the slot holds
+//   another block, since claims are compare-exchanges on the state.
+// The orderings: `ready` is stored (release) after everything else of a fill (the buffers,
+// `left`, the part states, the `where` entry, all of which need no order of their own), and
+// every worker that works on a slot it did not fill has loaded `ready` (acquire) and seen its
+// block there first, so the samples are there. A part done ahead is stored kAheadDone
+// (release) after its `Prep`; the claim in order (compare-exchange, acq_rel) takes it. Each
+// count off `left` (fetch_sub, acq_rel) follows that worker's last use of the slot, and the
+// owner's test for 0 (acquire) pairs with all of them (they form one release sequence), so a
+// fill never overwrites samples or a `Prep` still in use. `busy[i]` (exchange acquire, store
+// release) guards channel i's state and `turn[i]`, which others read only as a hint. The block
+// numbers (`nextRead`, fetch_add acq_rel) chain every reader's test of its slot to the readers
+// of later blocks, which is what makes "b + S only once b is done" hold for the worker that
+// reads b + S, not only in the count of slots. `channelsDone`, `samplesDone` and the events
+// order nothing beyond their own counts (for the events see PassControl::WorkUntil).
 template <typename Buffers, typename Prep, typename Work, typename Wants, typename Ahead,
-          typename Progress>
+          typename Progress, typename Watch>
 bool RunBlocksOnAllWorkers(CInputfile& file, int N, const std::vector<char>& used,
                            const std::vector<int>& channels, std::uint64_t first,
                            std::uint64_t last, std::uint64_t block, unsigned workers, Work&& work,
-                           Wants&& wants, Ahead&& ahead, Progress&& progress) {
+                           Wants&& wants, Ahead&& ahead, Progress&& progress, Watch& watch) {
   const std::size_t C = channels.size();
   const std::uint64_t blocks = (last - first) / block + 1;
   constexpr std::size_t kSlotsPerWorker = 2;
@@ -833,8 +889,9 @@ bool RunBlocksOnAllWorkers(CInputfile& file, int N, const std::vector<char>& use
   BlockSlots<Buffers, Prep> ring(S, N, used, C, block, anyWanted);
   using Slot = typename BlockSlots<Buffers, Prep>::Slot;
   std::atomic<std::uint64_t> nextRead{0};
-  std::unique_ptr<std::atomic<std::size_t>[]> where(new std::atomic<std::size_t>[S]);
-  for (std::size_t k = 0; k < S; ++k) where[k].store(k, std::memory_order_relaxed);
+  // Place b % S: b * S + the slot of block b (see above); kNoBlock before any block.
+  std::unique_ptr<std::atomic<std::uint64_t>[]> where(new std::atomic<std::uint64_t>[S]);
+  for (std::size_t k = 0; k < S; ++k) where[k].store(kNoBlock, std::memory_order_relaxed);
   // Per channel: the block whose part is to be taken in order next, changed only by the worker
   // that holds the channel (busy).
   std::unique_ptr<std::atomic<std::uint64_t>[]> turn(new std::atomic<std::uint64_t>[C]);
@@ -847,35 +904,38 @@ bool RunBlocksOnAllWorkers(CInputfile& file, int N, const std::vector<char>& use
   // The events here: a block read, a part done ahead, a turn handed on, a stop.
   PassControl ctl(first, last, block);
   const auto nothingPending = [] { return false; };
-  // The next block, read into a free slot of worker w's own; its number, or kNoBlock. The
-  // blocks not yet done are those from the earliest whose parts are not all taken in order to
-  // the last read, at most one per slot, so block b is found at place b % S of `where`.
-  auto tryRead = [&](std::size_t w) -> std::uint64_t {
+  // The next block, read into a free slot of worker w's own: the slot, and the block's number
+  // in `b`; nullptr when no slot is free or every block is taken.
+  auto tryRead = [&](std::size_t w, std::uint64_t& b) -> Slot* {
     std::size_t k = w * kSlotsPerWorker;
     for (; k < (w + 1) * kSlotsPerWorker; ++k)
       if (ring[k].left.load(std::memory_order_acquire) == 0) break;
-    if (k == (w + 1) * kSlotsPerWorker) return kNoBlock;
-    const std::uint64_t b = nextRead.fetch_add(1, std::memory_order_acq_rel);
-    if (b >= blocks) return kNoBlock;
+    if (k == (w + 1) * kSlotsPerWorker) return nullptr;
+    b = nextRead.fetch_add(1, std::memory_order_acq_rel);
+    if (b >= blocks) return nullptr;
     Slot& slot = ring[k];
     const std::pair<std::uint64_t, std::uint64_t> extent = ctl.ExtentOf(b);
     slot.buf.ReadAt(file, extent.first, extent.second, slot.scratch);
     slot.left.store(C, std::memory_order_relaxed);
     for (std::size_t i = 0; i < C; ++i)
       slot.part[i].store(PartState(b, kUntouched), std::memory_order_relaxed);
+    where[b % S].store(b * S + k, std::memory_order_relaxed);
     slot.ready.store(b, std::memory_order_release);
-    where[b % S].store(k, std::memory_order_release);
     ctl.Signal();
-    return b;
+    watch.At(HandOverPoint::Published, w, b);
+    return &slot;
   };
-  // The slot that holds block b, once read; else nullptr.
+  // The slot that holds block b, once published and until its last part is taken; else
+  // nullptr.
   auto slotOf = [&](std::uint64_t b) -> Slot* {
-    Slot& slot = ring[where[b % S].load(std::memory_order_acquire)];
+    const std::uint64_t at = where[b % S].load(std::memory_order_relaxed);
+    if (at == kNoBlock || at / S != b) return nullptr;
+    Slot& slot = ring[at % S];
     return slot.ready.load(std::memory_order_acquire) == b ? &slot : nullptr;
   };
   // Channel i's parts taken in order from its turn on, while they are ready to take: done
   // ahead, or (with `direct`) not begun, worked on here. False when it took none.
-  auto tryTurns = [&](std::size_t i, bool direct) {
+  auto tryTurns = [&](std::size_t i, bool direct, std::size_t w) {
     if (busy[i].load(std::memory_order_relaxed) ||
         busy[i].exchange(true, std::memory_order_acquire))
       return false;
@@ -886,6 +946,7 @@ bool RunBlocksOnAllWorkers(CInputfile& file, int N, const std::vector<char>& use
       Slot* at = slotOf(b);
       if (!at) break;
       Slot& slot = *at;
+      watch.At(HandOverPoint::BeforeTurn, w, b);
       std::uint64_t state = PartState(b, kUntouched);
       const Prep* prep = nullptr;
       if (!(direct && slot.part[i].compare_exchange_strong(state, PartState(b, kInOrder),
@@ -896,6 +957,7 @@ bool RunBlocksOnAllWorkers(CInputfile& file, int N, const std::vector<char>& use
           break;
         prep = &slot.prepared[i];
       }
+      watch.At(HandOverPoint::InOrderPart, w, b);
       const int c = channels[i];
       const std::pair<std::uint64_t, std::uint64_t> extent = ctl.ExtentOf(b);
       work(c, slot.buf.outs[c - 1], slot.buf.got, extent.second, extent.first, nothingPending,
@@ -903,6 +965,8 @@ bool RunBlocksOnAllWorkers(CInputfile& file, int N, const std::vector<char>& use
       did = true;
       turn[i].store(b + 1, std::memory_order_release);
       if (b + 1 == blocks) channelsDone.fetch_add(1, std::memory_order_acq_rel);
+      watch.At(HandOverPoint::TurnHandedOn, w, b);
+      // The slot's last use here: once counted off, its owner may fill it again.
       if (slot.left.fetch_sub(1, std::memory_order_acq_rel) == 1)
         ctl.samplesDone.fetch_add(extent.second, std::memory_order_relaxed);
       ctl.Signal();
@@ -912,32 +976,34 @@ bool RunBlocksOnAllWorkers(CInputfile& file, int N, const std::vector<char>& use
     busy[i].store(false, std::memory_order_release);
     return did;
   };
-  // Channel i's part of block b worked on ahead here, unless it was begun.
-  auto tryAhead = [&](std::size_t i, std::uint64_t b, Slot& slot) {
+  // Channel i's part of block b, in `slot`, worked on ahead here, unless it was begun (or the
+  // slot holds another block by now).
+  auto tryAhead = [&](std::size_t i, std::uint64_t b, Slot& slot, std::size_t w) {
     std::uint64_t state = PartState(b, kUntouched);
     if (!wanted[i] || !slot.part[i].compare_exchange_strong(state, PartState(b, kAhead),
                                                             std::memory_order_acq_rel))
       return false;
+    watch.At(HandOverPoint::AheadPart, w, b);
     const int c = channels[i];
     ahead(c, slot.buf.outs[c - 1], slot.buf.got, ctl.ExtentOf(b).first, slot.prepared[i]);
     slot.part[i].store(PartState(b, kAheadDone), std::memory_order_release);
     ctl.Signal();
     return true;
   };
-  // The parts of block b, just read here, in channel order: in order where the turn has come,
-  // else ahead; each part done ahead is taken in order at once where its turn has come
-  // meanwhile.
-  auto workOnRead = [&](std::uint64_t b) {
-    Slot& slot = *slotOf(b);
+  // The parts of block b, just read here into `slot`, in channel order: in order where the
+  // turn has come, else ahead; each part done ahead is taken in order at once where its turn
+  // has come meanwhile. Others may have taken any of them meanwhile, or all.
+  auto workOnRead = [&](std::uint64_t b, Slot& slot, std::size_t w) {
     for (std::size_t i = 0; i < C; ++i) {
       if (ctl.stop.load(std::memory_order_relaxed)) return;
-      if (turn[i].load(std::memory_order_acquire) == b && tryTurns(i, true)) continue;
-      if (tryAhead(i, b, slot)) tryTurns(i, false);
+      if (turn[i].load(std::memory_order_acquire) == b && tryTurns(i, true, w)) continue;
+      if (tryAhead(i, b, slot, w)) tryTurns(i, false, w);
     }
   };
   // With no slot free: a part nobody has begun, of the earliest block read, the last channel
-  // first; in order where its turn has come.
-  auto tryHelp = [&]() {
+  // first; in order where its turn has come. What it saw of the slots may be out of date by
+  // the time it claims a part: the claims test the part's block.
+  auto tryHelp = [&](std::size_t w) {
     std::size_t earliestSlot = 0;
     std::uint64_t earliest = kNoBlock;
     for (std::size_t k = 0; k < S; ++k) {
@@ -952,13 +1018,15 @@ bool RunBlocksOnAllWorkers(CInputfile& file, int N, const std::vector<char>& use
         }
     }
     if (earliest == kNoBlock) return false;
+    watch.At(HandOverPoint::HelpChosen, w, earliest);
     for (std::size_t i = C; i-- > 0;) {
       if (ring[earliestSlot].part[i].load(std::memory_order_acquire) !=
           PartState(earliest, kUntouched))
         continue;
-      if (turn[i].load(std::memory_order_acquire) == earliest && tryTurns(i, true)) return true;
-      if (tryAhead(i, earliest, ring[earliestSlot])) {
-        tryTurns(i, false);
+      if (turn[i].load(std::memory_order_acquire) == earliest && tryTurns(i, true, w))
+        return true;
+      if (tryAhead(i, earliest, ring[earliestSlot], w)) {
+        tryTurns(i, false, w);
         return true;
       }
     }
@@ -970,28 +1038,34 @@ bool RunBlocksOnAllWorkers(CInputfile& file, int N, const std::vector<char>& use
       bool did = false;
       // Parts done ahead whose turn has come (taken in order, they free the slots), then a
       // block to read, then the parts of others.
-      for (std::size_t j = 0; j < C; ++j) did = tryTurns((start + j) % C, false) || did;
-      const std::uint64_t b = tryRead(w);
-      if (b != kNoBlock) {
-        workOnRead(b);
+      for (std::size_t j = 0; j < C; ++j) did = tryTurns((start + j) % C, false, w) || did;
+      std::uint64_t b = kNoBlock;
+      if (Slot* slot = tryRead(w, b)) {
+        workOnRead(b, *slot, w);
         did = true;
       } else if (!did) {
-        did = tryHelp();
+        did = tryHelp(w);
       }
       ctl.Report(ctl.samplesDone.load(std::memory_order_relaxed), progress);
       return did;
-    });
+    }, watch, w);
   };
   kv::parallelFor(workers, loop);
   return ctl.Finish();
 }
 
+// The first pass over one ring of blocks shared by all workers (or on each worker's own slots,
+// see RunBlocksOnAllWorkers). Block b lies in slot b % R; it is read only once block b - R is
+// read and counted off by every channel (its `ready` and `left`, acquire), and each channel's
+// parts are taken in order from `nextOf`, under `busy`. A part's state names its block, as
+// there, so a part chosen to be worked on ahead from an older look at the ring cannot be
+// claimed once its slot holds another block.
 template <typename Buffers, typename Prep, typename Work, typename Wants, typename Ahead,
-          typename Progress>
+          typename Progress, typename Watch>
 bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
                     const std::vector<int>& channels, std::uint64_t first, std::uint64_t last,
                     std::uint64_t block, unsigned workers, Work&& work, Wants&& wants,
-                    Ahead&& ahead, Progress&& progress) {
+                    Ahead&& ahead, Progress&& progress, Watch& watch) {
   const std::size_t C = channels.size();
   if (C == 0 || last < first) return false;
   const std::uint64_t blocks = (last - first) / block + 1;
@@ -1002,7 +1076,7 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
   const bool concurrent = workers > 1 && Buffers::Positional(file);
   if (concurrent && workers <= C)
     return RunBlocksOnAllWorkers<Buffers, Prep>(file, N, used, channels, first, last, block,
-                                                workers, work, wants, ahead, progress);
+                                                workers, work, wants, ahead, progress, watch);
   // Parts are worked on ahead only where some worker would otherwise wait.
   const bool workAhead = workers > C;
   std::vector<char> wanted(C, 0);
@@ -1018,7 +1092,7 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
   std::atomic<std::size_t> channelsDone{0};
   // The events here: a block read, a slot emptied, a channel done, a ctl.stop.
   PassControl ctl(first, last, block);
-  auto tryRead = [&]() {
+  auto tryRead = [&](std::size_t w) {
     if (reading.load(std::memory_order_relaxed) ||
         reading.exchange(true, std::memory_order_acquire))
       return false;
@@ -1050,9 +1124,10 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
     for (std::size_t i = 0; i < C; ++i) slot.part[i].store(PartState(b, kUntouched), std::memory_order_relaxed);
     slot.ready.store(b, std::memory_order_release);
     ctl.Signal();
+    watch.At(HandOverPoint::Published, w, b);
     return true;
   };
-  auto tryWork = [&](std::size_t start) {
+  auto tryWork = [&](std::size_t start, std::size_t w) {
     for (std::size_t j = 0; j < C; ++j) {
       const std::size_t i = (start + j) % C;
       if (busy[i].load(std::memory_order_relaxed) ||
@@ -1063,6 +1138,7 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
       bool ready = b < blocks && slot.ready.load(std::memory_order_acquire) == b;
       const Prep* prepared = nullptr;
       if (ready) {
+        watch.At(HandOverPoint::BeforeTurn, w, b);
         // A part worked on ahead right now is taken once done; one done is handed on.
         std::uint64_t state = PartState(b, kUntouched);
         if (!slot.part[i].compare_exchange_strong(state, PartState(b, kInOrder),
@@ -1074,6 +1150,7 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
         }
       }
       if (ready) {
+        watch.At(HandOverPoint::InOrderPart, w, b);
         const std::pair<std::uint64_t, std::uint64_t> extent = ctl.ExtentOf(b);
         const std::uint64_t count = extent.second;
         const int c = channels[i];
@@ -1090,6 +1167,8 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
           channelsDone.fetch_add(1, std::memory_order_release);
           event = true;
         }
+        watch.At(HandOverPoint::TurnHandedOn, w, b);
+        // The slot's last use here: once counted off, the next read may fill it again.
         if (slot.left.fetch_sub(1, std::memory_order_acq_rel) == 1) {
           ctl.samplesDone.fetch_add(count, std::memory_order_relaxed);
           event = true;
@@ -1102,7 +1181,7 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
     return false;
   };
   // A part of a block read ahead of its channel's turn, the earliest such block first.
-  auto tryAhead = [&]() {
+  auto tryAhead = [&](std::size_t w) {
     if (!workAhead) return false;
     for (;;) {
       std::uint64_t best = kNoBlock;
@@ -1125,6 +1204,7 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
       if (!slot.part[bestChannel].compare_exchange_strong(state, PartState(best, kAhead),
                                                           std::memory_order_acq_rel))
         continue;
+      watch.At(HandOverPoint::AheadPart, w, best);
       const int c = channels[bestChannel];
       ahead(c, slot.buf.outs[c - 1], slot.buf.got, ctl.ExtentOf(best).first,
             slot.prepared[bestChannel]);
@@ -1136,10 +1216,10 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
   auto loop = [&](std::size_t item) {
     const std::size_t start = item * C / std::max<std::size_t>(workers, 1);
     ctl.WorkUntil([&] { return channelsDone.load(std::memory_order_acquire) >= C; }, [&] {
-      const bool did = tryRead() || tryWork(start) || tryAhead();
+      const bool did = tryRead(item) || tryWork(start, item) || tryAhead(item);
       ctl.Report(ctl.samplesDone.load(std::memory_order_relaxed), progress);
       return did;
-    });
+    }, watch, item);
   };
   if (workers > 1)
     kv::parallelFor(workers, loop);

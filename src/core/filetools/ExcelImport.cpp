@@ -6,7 +6,9 @@
 #include "core/filetools/TextInfo.h"
 #include "office/Workbook.h"
 #include "platform/Format.h"
+#include "platform/LongWait.h"
 #include "platform/StringTable.h"
+#include "platform/Text.h"
 #include "platform/UserReport.h"
 
 namespace {
@@ -30,12 +32,17 @@ std::vector<std::string> textRow(const kv::office::Worksheet& ws, std::size_t ro
 
 }  // namespace
 
-bool ReadExcelSheet(const std::filesystem::path& file, CExcelSheet& sheet, std::string& error) {
+bool ReadExcelSheet(const std::filesystem::path& file, CExcelSheet& sheet, std::string& error,
+                    kv::ProgressSink* waiting) {
   sheet = CExcelSheet();
   std::string why;
-  std::optional<kv::office::Workbook> book = kv::office::Workbook::load(file, &why);
+  // The file dialog offers old binary workbooks beside .xlsx ones.
+  const bool xls = kv::iequals(file.extension().string(), ".xls");
+  std::optional<kv::office::Workbook> book =
+      xls ? kv::office::Workbook::loadXls(file, &why, waiting) : kv::office::Workbook::load(file, &why);
   if (!book) {
-    error = file.string() + "\n" + why;
+    // A read the person cancelled says nothing.
+    error = xls && why.empty() ? std::string() : file.string() + "\n" + why;
     return false;
   }
   if (book->sheets().empty()) {
@@ -87,8 +94,14 @@ std::string RunExcelImport(const std::filesystem::path& workbook,
                            const std::function<bool(CTextInfo&)>& askColumns, kv::UserReport& report) {
   CExcelSheet sheet;
   std::string error;
-  if (!ReadExcelSheet(workbook, sheet, error)) {
-    report.show(error, kv::LoadString(35401), kv::MsgIcon::Error);
+  bool read = false;
+  kv::runLongWait("Excel", kv::format(kv::LoadString(65719).c_str(), workbook.string().c_str()),
+                  [&](kv::ProgressSink& waiting) {
+                    read = ReadExcelSheet(workbook, sheet, error, &waiting);
+                    return 0;
+                  });
+  if (!read) {
+    if (!error.empty()) report.show(error, kv::LoadString(35401), kv::MsgIcon::Error);
     return {};
   }
   CTextInfo info(sheet.columns);

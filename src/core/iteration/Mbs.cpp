@@ -31,7 +31,11 @@ std::map<int, AdapterMaker>& makers() {
 
 CMBS::CMBS(ViContext& context, int solverIndex) : m_pTabCtrl(&context), m_nSolver(solverIndex) {}
 
-CMBS::~CMBS() { CloseSharedConnections(); }
+CMBS::~CMBS() {
+  // The runs on a host end with the adapter that started them, as its local solver does.
+  m_ending = true;
+  LeaveTheStopBehind();
+}
 
 bool CMBS::CheckDriveChannels(CInputfile* drive) {
   const int n = drive->GetChannelCount();
@@ -131,6 +135,10 @@ bool CMBS::StartProcess(const std::vector<std::string>& argv, const std::filesys
   m_pTabCtrl->RunState().m_bRunning = true;
   m_pTabCtrl->ShowTrayRunning();
   return true;
+}
+
+int CMBS::RunOwnWork(const std::string& text, const std::function<int(kv::ProgressSink&)>& job) {
+  return waitThroughContext(text, true, job);
 }
 
 void CMBS::StopSolver() {

@@ -212,6 +212,11 @@ class CMBS {
   // copy is complete, so a cancel or a failure leaves it as it was; a cancel ends the run as a
   // cancelled client does (Cancelled, no message). Failed with the cause in `ec`.
   RemoteResult CopyLocal(const std::string& from, const std::string& to, std::error_code& ec);
+  // A piece of the adapter's own work whose time grows with the drive (the drive written into
+  // the model), waited for as a client is: on a worker, with the window's "Abbrechen" once it
+  // lasts; a cancel ends the run as a cancelled client does. The job's status, or
+  // kClientCancelled after a cancel.
+  int RunOwnWork(const std::string& text, const std::function<int(kv::ProgressSink&)>& job);
   // The endpoint of a client of this run: its options from the profile, and the socket of the
   // run's shared connection (made with the first remote client of the run).
   RemoteEndpoint Endpoint(const std::string& user, const std::string& host);
@@ -239,12 +244,16 @@ class CMBS {
   bool m_exitTaken = true;  // the end of m_process was handed to the poll (or none was started)
   // The remote commands of the run whose process groups a stop ends.
   struct RemoteGroup {
-    std::string user, host, file;
+    std::string user, host, file, clientConfig;
   };
   std::vector<RemoteGroup> m_remoteGroups;
   // Set by an adapter's destructor before it stops its solver: the window that would show a
-  // wait is going, so the waits of the stop run here.
+  // wait is going, so what the stop waits for is left behind (LeaveTheStopBehind).
   bool m_ending = false;
+  // The kills of the remote runs and the ends of the shared connections, started on a thread of
+  // their own that nobody waits for: an adapter that goes never holds its caller (the GUI
+  // thread, as a solver is chosen anew or the window closes) for a host that does not answer.
+  void LeaveTheStopBehind();
 
  private:
   // Waits for a client through the context, so that the window stays responsive; a cancel

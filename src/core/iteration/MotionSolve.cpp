@@ -18,11 +18,13 @@
 #include "core/general/Globals.h"
 #include "core/general/ProcessRun.h"
 #include "core/general/XXMLFile.h"
+#include "core/iteration/RemoteHost.h"
 #include "core/iteration/Responses.h"
 #include "core/iteration/SolverLog.h"
 #include "core/iteration/ViPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/CLocale.h"
+#include "platform/ProgressSink.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
@@ -390,50 +392,63 @@ bool CMotionSolve::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int k
   m_pTabCtrl->StepProgress(1);
   const CFilename modelFile = base + ".xml";
 
-  // The drive's physical values, all channels at once.
-  std::vector<std::vector<double>> values(static_cast<std::size_t>(n),
-                                          std::vector<double>(static_cast<std::size_t>(N), 0.0));
-  std::vector<double*> rows;
-  for (auto& v : values) rows.push_back(v.data());
-  drive->ReadBlockPhysical(1, N, rows.data());
-  const std::vector<double> zeros(static_cast<std::size_t>(N), 0.0);
-  std::vector<std::string> texts(static_cast<std::size_t>(n));
-  for (int c = 0; c < n; ++c)
-    texts[static_cast<std::size_t>(c)] = MsSplineText(values[static_cast<std::size_t>(c)].data(), N, dt);
-  const std::string zeroText = MsSplineText(zeros.data(), N, dt);
-
-  std::string original;
-  if (!kv::readWholeFile(modelFile.ToPath(), original)) {
-    report.show(kv::LoadString(39600) + modelFile, "Datei-Fehler", kv::MsgIcon::Error);
-    return false;
-  }
+  // The drive's samples into the model copies, on a worker as the adapter's waits are: their
+  // time grows with the drive (seconds for a long one). What could not be read or written is
+  // told here afterwards; a cancel ends the run without a message.
+  std::string failedFile;
   std::vector<std::string> written;
-  for (int r = 1; r <= inputs; ++r) {
-    MsModelEdit edit;
-    edit.points = N;
-    // Full precision: a whole-second end time or a 7-decimal step would end the response short.
-    edit.endTime = static_cast<double>(N) * dt;
-    edit.printInterval = dt;
-    for (int c = 1; c <= n; ++c) {
-      const bool own = kindOfDrive != 1 || c == r;
-      edit.splines.push_back({std::strtol(drive->GetChannelSimId(c).c_str(), nullptr, 10),
-                              own ? texts[static_cast<std::size_t>(c - 1)] : zeroText});
+  const int status = RunOwnWork(kv::LoadString(64809), [&](kv::ProgressSink& sink) -> int {
+    std::vector<std::vector<double>> values(static_cast<std::size_t>(n),
+                                            std::vector<double>(static_cast<std::size_t>(N), 0.0));
+    std::vector<double*> rows;
+    for (auto& v : values) rows.push_back(v.data());
+    drive->ReadBlockPhysical(1, N, rows.data());
+    std::vector<std::string> texts(static_cast<std::size_t>(n));
+    for (int c = 0; c < n; ++c) {
+      if (sink.processEvents()) return kClientCancelled;
+      texts[static_cast<std::size_t>(c)] = MsSplineText(values[static_cast<std::size_t>(c)].data(), N, dt);
     }
-    std::string document = original;
-    if (!MsApplyModelEdit(document, edit)) {
-      report.show(kv::LoadString(39600) + modelFile, "Datei-Fehler", kv::MsgIcon::Error);
-      return false;
+    const std::vector<double> zeros(static_cast<std::size_t>(N), 0.0);
+    const std::string zeroText = kindOfDrive == 1 ? MsSplineText(zeros.data(), N, dt) : std::string();
+    std::string original;
+    if (!kv::readWholeFile(modelFile.ToPath(), original)) {
+      failedFile = modelFile;
+      return 1;
     }
-    // The drive goes into copies beside the model, which stays as the user made it: one copy
-    // for a run with all channels, one per channel for a run per channel (even for a single
-    // channel). The run lists name the copies.
-    const CFilename target = kindOfDrive != 1 ? CFilename(base + kDriveModelSuffix + ".xml")
-                                              : CFilename(base + "_noise_ch" + std::to_string(r) + ".xml");
-    if (!kv::writeFileAtomically(target.ToPath(), document)) {
-      report.show(kv::LoadString(39600) + target, "Datei-Fehler", kv::MsgIcon::Error);
-      return false;
+    for (int r = 1; r <= inputs; ++r) {
+      if (sink.processEvents()) return kClientCancelled;
+      MsModelEdit edit;
+      edit.points = N;
+      // Full precision: a whole-second end time or a 7-decimal step would end the response short.
+      edit.endTime = static_cast<double>(N) * dt;
+      edit.printInterval = dt;
+      for (int c = 1; c <= n; ++c) {
+        const bool own = kindOfDrive != 1 || c == r;
+        edit.splines.push_back({std::strtol(drive->GetChannelSimId(c).c_str(), nullptr, 10),
+                                own ? texts[static_cast<std::size_t>(c - 1)] : zeroText});
+      }
+      std::string document = original;
+      if (!MsApplyModelEdit(document, edit)) {
+        failedFile = modelFile;
+        return 1;
+      }
+      // The drive goes into copies beside the model, which stays as the user made it: one copy
+      // for a run with all channels, one per channel for a run per channel (even for a single
+      // channel). The run lists name the copies.
+      const CFilename target = kindOfDrive != 1 ? CFilename(base + kDriveModelSuffix + ".xml")
+                                                : CFilename(base + "_noise_ch" + std::to_string(r) + ".xml");
+      if (!kv::writeFileAtomically(target.ToPath(), document)) {
+        failedFile = target;
+        return 1;
+      }
+      written.push_back(target.ToPath().filename().string());
     }
-    written.push_back(target.ToPath().filename().string());
+    return 0;
+  });
+  if (status == kClientCancelled) return false;
+  if (status != 0) {
+    report.show(kv::LoadString(39600) + failedFile, "Datei-Fehler", kv::MsgIcon::Error);
+    return false;
   }
   std::string joined;
   for (std::size_t i = 0; i < written.size(); ++i) joined += (i ? " * " : "") + written[i];

@@ -153,8 +153,8 @@ std::string ExecuteRemoteLogLine(const std::vector<std::string>& argv) {
 }
 
 int RunClient(const std::vector<std::string>& argv, const fs::path& folder,
-              std::chrono::milliseconds timeout, kv::ProgressSink* sink) {
-  std::unique_ptr<SolverProcess> p = NewSolverProcess();
+              std::chrono::milliseconds timeout, kv::ProgressSink* sink, std::unique_ptr<SolverProcess> process) {
+  std::unique_ptr<SolverProcess> p = process ? std::move(process) : NewSolverProcess();
   if (!p->Start(argv, folder)) return -1;
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   auto pause = std::chrono::milliseconds(2);
@@ -243,6 +243,7 @@ RemoteEndpoint CMBS::Endpoint(const std::string& user, const std::string& host) 
 }
 
 void CMBS::CloseSharedConnections() {
+  if (m_ending) return LeaveTheStopBehind();
   if (m_socketFolder.empty()) return;
   for (const SharedHost& h : m_sharedHosts) {
     RemoteEndpoint e;
@@ -251,13 +252,55 @@ void CMBS::CloseSharedConnections() {
     e.clientConfig = h.clientConfig;
     e.controlPath = (m_socketFolder / "%C").string();
     // Speaks to the master over its socket only (no connection is made): quick, and nothing
-    // when the master has gone already.
-    RunClient(SshCloseSharedArgv(e), fs::temp_directory_path(), seconds(10));
+    // when the master has gone already; a master that does not answer is waited for as the
+    // kills are, so the window goes on.
+    waitThroughContext(kv::format(kv::LoadString(64011).c_str(), RemoteDestination(e).c_str()), false,
+                       [&](kv::ProgressSink& sink) {
+                         return RunClient(SshCloseSharedArgv(e), fs::temp_directory_path(), seconds(10), &sink);
+                       });
   }
   m_sharedHosts.clear();
   std::error_code ec;
   fs::remove_all(m_socketFolder, ec);
   m_socketFolder.clear();
+}
+
+void CMBS::LeaveTheStopBehind() {
+  // The kills of the remote runs, then the ends of the shared connections they go over, then
+  // the sockets' folder: everything from what the adapter kept, nothing asked of its window,
+  // which may be going with it. The clients are plain processes (no Qt object outlives the
+  // thread that made it); one whose host does not answer is ended at its limit.
+  struct Client {
+    std::vector<std::string> argv;
+    std::chrono::milliseconds timeout;
+  };
+  std::vector<Client> clients;
+  const std::string socket = m_socketFolder.empty() ? std::string() : (m_socketFolder / "%C").string();
+  const auto endpointOf = [&](const std::string& user, const std::string& host, const std::string& config) {
+    RemoteEndpoint e;
+    e.user = user;
+    e.host = host;
+    e.clientConfig = config;
+    if (std::find(m_sharedHosts.begin(), m_sharedHosts.end(), SharedHost{user, host, config}) != m_sharedHosts.end())
+      e.controlPath = socket;
+    return e;
+  };
+  for (const RemoteGroup& g : m_remoteGroups) {
+    const RemoteEndpoint e = endpointOf(g.user, g.host, g.clientConfig);
+    clients.push_back({SshArgv(e, GroupKillCommand(g.file)), seconds(e.connectTimeoutSeconds + 10)});
+  }
+  m_remoteGroups.clear();
+  for (const SharedHost& h : m_sharedHosts)
+    clients.push_back({SshCloseSharedArgv(endpointOf(h.user, h.host, h.clientConfig)), seconds(10)});
+  m_sharedHosts.clear();
+  const fs::path folder = std::exchange(m_socketFolder, fs::path());
+  if (clients.empty() && folder.empty()) return;
+  std::thread([clients = std::move(clients), folder] {
+    for (const Client& c : clients)
+      RunClient(c.argv, fs::temp_directory_path(), c.timeout, nullptr, std::make_unique<PosixSolverProcess>());
+    std::error_code ec;
+    if (!folder.empty()) fs::remove_all(folder, ec);
+  }).detach();
 }
 
 int CMBS::waitThroughContext(const std::string& text, bool cancelEndsRun,
@@ -347,8 +390,8 @@ bool CMBS::ExecuteRemote(const std::string& user, const std::string& host,
                          const fs::path& workingDirectory, const std::string& command,
                          const std::string& groupFile) {
   if (!acceptable(*m_pTabCtrl, user, host)) return false;
-  const auto argv =
-      SshArgv(Endpoint(user, host), groupFile.empty() ? command : GroupRecordingCommand(groupFile, command));
+  const RemoteEndpoint e = Endpoint(user, host);
+  const auto argv = SshArgv(e, groupFile.empty() ? command : GroupRecordingCommand(groupFile, command));
   m_process = NewSolverProcess();
   m_exitTaken = false;
   if (!m_process->Start(argv, workingDirectory)) {
@@ -356,11 +399,12 @@ bool CMBS::ExecuteRemote(const std::string& user, const std::string& host,
     return false;
   }
   m_pTabCtrl->WriteLogLine(ExecuteRemoteLogLine(argv));
-  if (!groupFile.empty()) m_remoteGroups.push_back({user, host, groupFile});
+  if (!groupFile.empty()) m_remoteGroups.push_back({user, host, groupFile, e.clientConfig});
   return true;
 }
 
 void CMBS::StopRemoteRuns() {
+  if (m_ending) return LeaveTheStopBehind();
   // Each over the run's connection with the same options (a new one when the stop ended the
   // master with the clients): the client of the run may be gone. Part of the stop itself, so
   // a cancel ends only the waits for the kills (the person gave up on a host that does not
@@ -372,10 +416,6 @@ void CMBS::StopRemoteRuns() {
     const auto argv = SshArgv(e, GroupKillCommand(g.file));
     m_pTabCtrl->WriteLogLine(ExecuteRemoteLogLine(argv));
     const auto timeout = seconds(e.connectTimeoutSeconds + 10);
-    if (m_ending) {
-      RunClient(argv, fs::temp_directory_path(), timeout);
-      continue;
-    }
     const int status =
         waitThroughContext(kv::format(kv::LoadString(64011).c_str(), RemoteDestination(e).c_str()), false,
                            [&](kv::ProgressSink& sink) { return RunClient(argv, fs::temp_directory_path(), timeout, &sink); });

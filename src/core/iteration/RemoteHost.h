@@ -72,10 +72,12 @@ std::string ExecuteRemoteLogLine(const std::vector<std::string>& argv);
 // Runs a client to its end within `timeout` (killed after it); the exit status, -1 when it could
 // not start, 255 after a timeout (what ssh gives for a failed connection). With a `sink` it is
 // asked at every look at the client whether the person cancelled: the client is then killed
-// and kClientCancelled returned.
+// and kClientCancelled returned. The client runs as a `process` given, else as the installed
+// factory makes one.
 inline constexpr int kClientCancelled = -2;
 int RunClient(const std::vector<std::string>& argv, const std::filesystem::path& folder,
-              std::chrono::milliseconds timeout, kv::ProgressSink* sink = nullptr);
+              std::chrono::milliseconds timeout, kv::ProgressSink* sink = nullptr,
+              std::unique_ptr<SolverProcess> process = nullptr);
 
 // A folder for the sockets of shared connections that only this user may enter (0700, made
 // anew under the temporary folder); empty when it cannot be made.

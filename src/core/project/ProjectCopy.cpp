@@ -1,12 +1,21 @@
 #include "core/project/ProjectCopy.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <system_error>
+#include <vector>
 
 #include "core/dataio/InputFactory.h"
-#include "core/general/FileChecks.h"
+#include "platform/Format.h"
+#include "platform/ProgressSink.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
@@ -55,33 +64,71 @@ fs::path canonicalOf(const fs::path& p) {
   return ec ? p.lexically_normal() : c;
 }
 
-// Copies through a temporary file beside the target, so that a failed copy never leaves a
-// half-written file under the target's name; then checks the copy byte for byte.
-bool copyVerified(const fs::path& from, const fs::path& to) {
+// A name beside `to` that no file has yet, for a copy on its way or a file put aside.
+fs::path freeNameBeside(const fs::path& to) {
   std::error_code ec;
-  if (!fs::is_regular_file(from, ec)) return false;
-  const fs::path folder = to.parent_path();
-  if (!fs::is_directory(folder, ec)) return false;
-  // A source reached again through another name is the target itself: nothing to copy, and
-  // the file must never count as copied (a move would delete the only one).
-  if (fs::exists(to, ec) && fs::equivalent(from, to, ec)) return false;
   std::random_device seed;
-  fs::path temp;
-  for (int attempt = 0; attempt < 100 && temp.empty(); ++attempt) {
-    fs::path candidate = folder / ("~kvcopy" + std::to_string(seed() % 1000000000u) + ".tmp");
-    if (!fs::exists(candidate, ec)) temp = candidate;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path candidate = to.parent_path() / ("~kvcopy" + std::to_string(seed() % 1000000000u) + ".tmp");
+    if (!fs::exists(candidate, ec)) return candidate;
   }
-  if (temp.empty()) return false;
-  if (!fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec)) {
-    fs::remove(temp, ec);
-    return false;
+  return {};
+}
+
+// One file of the copy, and what has become of it.
+struct CopyStep {
+  fs::path from, to;
+  std::uintmax_t size = 0;
+  fs::path aside;  // the file that held the target's name before, kept until the copy is whole
+  bool placed = false;
+};
+
+constexpr std::size_t kPiece = std::size_t{1} << 20;
+
+// Reads and writes in pieces, telling `step` the bytes of each piece; `step` answers false to
+// stop. 0, an errno, or -1 when stopped.
+int copyPieces(const fs::path& from, const fs::path& to, const std::function<bool(std::size_t)>& step) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in) return ENOENT;
+  std::ofstream out(to, std::ios::binary | std::ios::trunc);
+  if (!out) return EACCES;
+  std::vector<char> piece(kPiece);
+  while (in) {
+    in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+    const auto n = static_cast<std::size_t>(in.gcount());
+    if (n == 0) break;
+    if (!out.write(piece.data(), static_cast<std::streamsize>(n))) return EIO;
+    if (!step(n)) return -1;
   }
-  fs::rename(temp, to, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return false;
+  if (in.bad()) return EIO;
+  out.close();
+  return out ? 0 : EIO;
+}
+
+// Puts a written file, or the names of a folder, on the disk: a move deletes its sources only
+// after this, so a crash after the move finds every copy.
+bool onDisk(const fs::path& p, bool folder) {
+  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// Whether both hold the same bytes, read in pieces as copyPieces writes; -1 when stopped.
+int samePieces(const fs::path& a, const fs::path& b, const std::function<bool(std::size_t)>& step) {
+  std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+  if (!fa || !fb) return 0;
+  std::vector<char> pa(kPiece), pb(kPiece);
+  for (;;) {
+    fa.read(pa.data(), static_cast<std::streamsize>(pa.size()));
+    fb.read(pb.data(), static_cast<std::streamsize>(pb.size()));
+    const auto n = static_cast<std::size_t>(fa.gcount());
+    if (n != static_cast<std::size_t>(fb.gcount())) return 0;
+    if (n == 0) return 1;
+    if (std::memcmp(pa.data(), pb.data(), n) != 0) return 0;
+    if (!step(n)) return -1;
   }
-  return FilesHaveSameContent(from, to);
 }
 
 }  // namespace
@@ -113,7 +160,7 @@ bool IsSafeRelativeName(const std::string& name) {
 }
 
 CProjectCopyResult CopyProject(const CProjectCopySettings& s, kv::UserReport& report,
-                               const ComponentLister& components) {
+                               const ComponentLister& components, kv::ProgressSink* progress) {
   CProjectCopyResult result;
   const fs::path source = s.sourceFolder.ToPath();
   const fs::path target = s.targetFolder.ToPath();
@@ -122,30 +169,48 @@ CProjectCopyResult CopyProject(const CProjectCopySettings& s, kv::UserReport& re
     report.show(kv::LoadString(63100), kv::LoadString(35401), kv::MsgIcon::Error);
     return result;
   }
-  result.done = true;
 
-  auto copyOne = [&](const fs::path& from, const fs::path& to) {
-    if (copyVerified(from, to)) result.copied.push_back(from.string());
+  // What is to be copied: every file of the project that exists and whose folder is there in
+  // the target. A source reached again through another name is the target itself: nothing to
+  // copy, and the file must never count as copied (a move would delete the only one).
+  std::vector<CopyStep> steps;
+  std::uintmax_t total = 0;
+  auto plan = [&](const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    if (!fs::is_regular_file(from, ec) || !fs::is_directory(to.parent_path(), ec)) return;
+    if (fs::exists(to, ec) && fs::equivalent(from, to, ec)) return;
+    for (const CopyStep& st : steps)
+      if (st.to == to) return;
+    CopyStep st;
+    st.from = from;
+    st.to = to;
+    st.size = fs::file_size(from, ec);
+    total += ec ? 0 : st.size;
+    steps.push_back(std::move(st));
   };
   // A stored name: copied to the same relative place in the target, or refused.
-  auto copyStored = [&](const std::string& stored) {
+  auto planStored = [&](const std::string& stored) {
     if (!IsSafeRelativeName(stored)) {
       result.refused.push_back(stored);
       return;
     }
     const fs::path rel = relativePath(stored);
-    copyOne(source / rel, target / rel);
+    plan(source / rel, target / rel);
   };
 
   const fs::path project = s.projectFile.ToPath();
   result.targetProject = CFilename((target / project.filename()).string());
-  copyOne(project, target / project.filename());
+  plan(project, target / project.filename());
   const fs::path listing = withExtension(s.projectFile, ".txp");
-  copyOne(CFilename(listing.string()).ToPath(), target / listing.filename());
+  plan(CFilename(listing.string()).ToPath(), target / listing.filename());
 
   for (const CInputfileinfo& r : s.files) {
+    if (progress && progress->processEvents()) {
+      result.cancelled = true;
+      return result;
+    }
     const std::string stored = r.FileName;
-    copyStored(stored);
+    planStored(stored);
     if (IsSafeRelativeName(stored) && components) {
       const fs::path rel = relativePath(stored);
       for (const std::string& part : components(CFilename((source / rel).string()), r.FormatCode)) {
@@ -156,11 +221,83 @@ CProjectCopyResult CopyProject(const CProjectCopySettings& s, kv::UserReport& re
         }
         const fs::path beside = rel.parent_path() / part;
         if (beside == rel) continue;
-        copyOne(source / beside, target / beside);
+        plan(source / beside, target / beside);
       }
     }
-    if (IsSafeRelativeName(stored)) copyStored(withExtension(stored, ".INF"));
+    if (IsSafeRelativeName(stored)) planStored(withExtension(stored, ".INF"));
   }
+
+  // Each file is written beside its target and read back before it takes the name; the file
+  // that had the name is put aside until the whole copy stands.
+  std::uintmax_t done = 0;
+  int lastPercent = -1;
+  // Copied and read back: every byte counts twice.
+  const double work = 2.0 * static_cast<double>(std::max<std::uintmax_t>(total, 1));
+  auto step = [&](std::size_t bytes) {
+    done += bytes;
+    if (!progress) return true;
+    const int percent = static_cast<int>(100.0 * static_cast<double>(done) / work);
+    if (percent != lastPercent) {
+      lastPercent = percent;
+      progress->setBar(percent, std::to_string(percent) + " %");
+    }
+    return !progress->processEvents();
+  };
+  auto undo = [&] {
+    std::error_code ec;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+      if (it->placed) fs::remove(it->to, ec);
+      if (!it->aside.empty()) fs::rename(it->aside, it->to, ec);
+    }
+  };
+  for (CopyStep& st : steps) {
+    if (progress) progress->setStatusText(st.from.filename().string());
+    const fs::path temp = freeNameBeside(st.to);
+    int status = temp.empty() ? EEXIST : copyPieces(st.from, temp, step);
+    if (status == 0 && !onDisk(temp, false)) status = EIO;
+    if (status == 0) {
+      status = samePieces(st.from, temp, step);
+      status = status == 1 ? 0 : status == 0 ? EIO : status;
+    }
+    std::error_code ec;
+    if (status == 0 && fs::exists(st.to, ec)) {
+      st.aside = freeNameBeside(st.to);
+      if (st.aside.empty()) status = EEXIST;
+      else fs::rename(st.to, st.aside, ec);
+      if (ec) {
+        st.aside.clear();
+        status = EACCES;
+      }
+    }
+    if (status == 0) {
+      fs::rename(temp, st.to, ec);
+      if (ec) status = EACCES;
+      else st.placed = true;
+    }
+    if (status != 0) {
+      fs::remove(temp, ec);
+      undo();
+      if (status == -1) {
+        result.cancelled = true;
+        return result;
+      }
+      result.failed = st.to.string();
+      report.show(kv::format(kv::LoadString(63102).c_str(), result.failed.c_str()), kv::LoadString(35401),
+                  kv::MsgIcon::Error);
+      return result;
+    }
+  }
+  std::vector<fs::path> folders;
+  for (const CopyStep& st : steps)
+    if (std::find(folders.begin(), folders.end(), st.to.parent_path()) == folders.end())
+      folders.push_back(st.to.parent_path());
+  for (const fs::path& f : folders) onDisk(f, true);
+  for (const CopyStep& st : steps) {
+    std::error_code ec;
+    if (!st.aside.empty()) fs::remove(st.aside, ec);
+    result.copied.push_back(st.from.string());
+  }
+  result.done = true;
   if (!result.refused.empty()) {
     std::string list;
     for (const std::string& n : result.refused) list += "\n" + n;

@@ -6,6 +6,10 @@
 // Stored names come from project files, which may have been written by anyone: a name that is
 // absolute or climbs out of the project folder ("..") is never copied, and so never deleted by
 // a move. A move deletes only sources whose copy was read back equal.
+//
+// The copy is whole or nothing: a file of the project that exists and cannot be copied, or a
+// cancel, takes every copy made back out of the target, and the files of the same names that
+// were there before are put back.
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +18,7 @@
 #include "core/general/Inputfileinfo.h"
 
 namespace kv {
+class ProgressSink;
 class UserReport;
 }
 
@@ -30,7 +35,9 @@ struct CProjectCopySettings {
 };
 
 struct CProjectCopyResult {
-  bool done = false;                  // false: refused before anything was copied
+  bool done = false;                  // false: refused, cancelled or failed; the target is as it was
+  bool cancelled = false;             // the sink asked to cancel
+  std::string failed;                 // the copy that could not be made (target path), when one failed
   CFilename targetProject;            // the copied project file
   std::vector<std::string> copied;    // full source paths whose copies were verified
   std::vector<std::string> refused;   // stored names that are not inside the project folder
@@ -41,11 +48,15 @@ struct CProjectCopyResult {
 bool IsSafeRelativeName(const std::string& name);
 
 // Copies every file of the project that exists to the target, overwriting files of the same
-// names (through a temporary file and a rename). A record in a subfolder is copied only when
-// that subfolder exists in the target. A target folder that is the project folder itself is
-// refused with a message (every copy would land on its own source).
+// names (through a temporary file, read back equal to its source before it takes the name). A
+// record in a subfolder is copied only when that subfolder exists in the target. A target folder
+// that is the project folder itself is refused with a message (every copy would land on its own
+// source); a copy that fails is told with its file, after the target was put back as it was.
+// With a `progress` sink the copy tells its bar (bytes copied and read back, of all) and the file
+// it is at, and asks for a cancel between pieces of a file.
 CProjectCopyResult CopyProject(const CProjectCopySettings& settings, kv::UserReport& report,
-                               const ComponentLister& components = DefaultComponentLister());
+                               const ComponentLister& components = DefaultComponentLister(),
+                               kv::ProgressSink* progress = nullptr);
 
 // Deletes the given sources in order; failures are passed over. Returns the number deleted.
 int DeleteCopiedSources(const std::vector<std::string>& copied);

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "gui/framework/StallWatch.h"
+
 namespace kvgui {
 
 void CommandTarget::onCommand(int id, std::function<void()> fn) {
@@ -122,12 +124,22 @@ QAction* CommandRouter::addEntry(int id, const QString& given, const QKeySequenc
 }
 
 bool CommandRouter::execute(int id) {
+  // A watch over the GUI thread (the tests') is told which command holds it.
+  StallWatch::Holding holding(StallWatch::active() ? commandName(id) : std::string());
   for (CommandTarget* t : chain())
     if (t->dispatch(id)) {
       emit executed(id);
       return true;
     }
   return false;
+}
+
+std::string CommandRouter::commandName(int id) const {
+  QString text;
+  if (auto it = m_actions.find(id); it != m_actions.end()) text = it->second->text();
+  text = text.section('\t', 0, 0).remove('&').trimmed();
+  return (text.isEmpty() ? QStringLiteral("command %1").arg(id) : QStringLiteral("%1 (%2)").arg(text).arg(id))
+      .toStdString();
 }
 
 CommandState CommandRouter::state(int id) const {

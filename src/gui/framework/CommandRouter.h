@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 class QMenu;
@@ -89,6 +90,8 @@ class CommandRouter : public QObject {
   bool execute(int id);
   // What the command looks like now.
   CommandState state(int id) const;
+  // The command as its menu names it, with its number: "Kopieren... (33338)".
+  std::string commandName(int id) const;
   // Applies the states to the actions of a menu, or to every action.
   void updateMenu(QMenu* menu);
   void updateAll();

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
 #include "gui/framework/QtText.h"
 
@@ -216,12 +218,35 @@ void runOnWorker(AbortWindow& window, const std::function<void(kv::ProgressSink&
 
 int runOnWorkerWithCancel(QWidget* parent, std::string_view caption, std::string_view status,
                           int showAfterMs, const std::function<int(kv::ProgressSink&)>& job) {
-  // The job asks from its thread; the window is made later on this one.
+  // The job asks from its thread; the window is made later on this one. The bar and the status
+  // line the job tells are kept here and shown by the window while it is up.
   struct Sink final : kv::ProgressSink {
     std::atomic<CancelSource*> window{nullptr};
+    std::mutex mutex;
+    int percent = -1;
+    std::string bar, status;
+    bool changed = false;
     bool processEvents() override {
       CancelSource* w = window.load();
       return w && w->takeCancelRequest();
+    }
+    void setBar(int p, std::string_view text) override {
+      std::lock_guard lock(mutex);
+      percent = p;
+      bar = text;
+      changed = true;
+    }
+    void setStatusText(std::string_view text) override {
+      std::lock_guard lock(mutex);
+      status = text;
+      changed = true;
+    }
+    void showOn(ProgressBarWindow& w) {
+      std::lock_guard lock(mutex);
+      if (!changed) return;
+      changed = false;
+      if (percent >= 0) w.setBar(percent, bar);
+      if (!status.empty()) w.setStatusText(status);
     }
   } sink;
   std::atomic<bool> done{false};
@@ -245,9 +270,13 @@ int runOnWorkerWithCancel(QWidget* parent, std::string_view caption, std::string
     window->setCaption(caption);
     window->setStatusText(status);
     window->setBar(0, "");
+    sink.showOn(*window);
     sink.window.store(window.get());
     QEventLoop second;
     current = &second;
+    QTimer shown;
+    QObject::connect(&shown, &QTimer::timeout, [&] { sink.showOn(*window); });
+    shown.start(100);
     if (!done.load()) second.exec();
   }
   worker.join();

@@ -6,8 +6,11 @@
 #include "core/documents/KolvarDoc.h"
 #include "gui/framework/DocTemplate.h"
 #include "gui/framework/Document.h"
+#include "gui/framework/ProgressWindows.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/tools/FolderPicker.h"
+#include "platform/Format.h"
+#include "platform/ProgressSink.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
@@ -38,17 +41,24 @@ int CopyProjectFromWindow(const CProjectCopyCommand& command, std::vector<std::s
   if (target.isEmpty()) return 0;
   std::error_code ec;
   const std::filesystem::path dir = CFilename(CopyPathText(target)).ToPath();
+  bool madeFolder = false;
   if (!std::filesystem::is_directory(dir, ec)) {
     if (kv::userReport().show(FillCopyFolderName(kv::LoadString(1622), CopyPathText(target)), kv::LoadString(1623),
                               kv::MsgIcon::Question, kv::MsgButtons::YesNo) != kv::MsgAnswer::Yes)
       return 0;
-    std::filesystem::create_directories(dir, ec);
+    madeFolder = std::filesystem::create_directories(dir, ec);
   }
+  // A copy that does not stand leaves the target as it was: the folder made for it goes too
+  // (only when empty, so nothing else is ever taken with it).
+  auto dropMadeFolder = [&] {
+    if (madeFolder) std::filesystem::remove(dir, ec);
+  };
   // The project file is written first, so that the copy holds the project as it stands. When
   // it cannot be written, a copy would carry the project as it was last saved: nothing is copied.
   if (!d->pathName().isEmpty() && !d->onSaveDocument(d->pathName())) {
     kv::userReport().show(CopyPathText(d->pathName()) + ":\n" + kv::LoadString(39464), kv::LoadString(35401),
                           kv::MsgIcon::Error);
+    dropMadeFolder();
     return 0;
   }
   CProjectCopySettings settings;
@@ -56,8 +66,19 @@ int CopyProjectFromWindow(const CProjectCopyCommand& command, std::vector<std::s
   settings.sourceFolder = doc->m_folder;
   settings.targetFolder = CFilename(dir.string());
   settings.files = doc->m_files;
-  const CProjectCopyResult result = CopyProject(settings, kv::userReport(), command.components);
-  if (!result.done) return 0;
+  // Every file is copied and read back: seconds for a project of many long recordings, so on a
+  // worker, with the progress window and its "Abbrechen" once it lasts.
+  CProjectCopyResult result;
+  const std::string status = kv::format(kv::LoadString(63103).c_str(), dir.string().c_str());
+  kvgui::runOnWorkerWithCancel(command.parent, kv::LoadString(copied ? 63105 : 63104), status, kvgui::kWaitWindowAfterMs,
+                               [&](kv::ProgressSink& sink) {
+                                 result = CopyProject(settings, kv::userReport(), command.components, &sink);
+                                 return 0;
+                               });
+  if (!result.done) {
+    dropMadeFolder();
+    return 0;
+  }
   // Without its project file the copy is no project: the source stays open and, for a move,
   // nothing is deleted.
   const bool projectCopied =

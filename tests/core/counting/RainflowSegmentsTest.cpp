@@ -153,18 +153,6 @@ TEST(ExactSum, BatchesAtTheEdgesOfTheRange) {
 
 // ---- Stretches counted on their own ---------------------------------------------------------
 
-CMainDamageParams damageLine() {
-  CMainDamageParams p(nullptr);
-  p.ELim = 3.0;
-  p.LC = 1e6;
-  p.k = 5.0;
-  p.ks = 9.0;
-  p.MeanStress = 0;
-  p.ModK = 0;
-  p.ELimProc = 10.0;
-  return p;
-}
-
 // Points that turn at every one: alternately above and below both neighbours; with levels -1,
 // samples of a walk of small whole steps instead, with runs and plateaus.
 std::vector<double> turningPoints(std::size_t n, std::mt19937_64& rng, int levels) {
@@ -193,7 +181,7 @@ std::vector<double> turningPoints(std::size_t n, std::mt19937_64& rng, int level
 // samples with runs and plateaus, cut anywhere in them.
 TEST(RainflowSegment, PiecesAndWhatTheyLeaveCountAsTheWhole) {
   std::mt19937_64 rng(29);
-  const CMainDamageParams p = damageLine();
+  const CMainDamageParams p = rftest::DamageLine();
   std::vector<std::uint64_t> unused(17 * 17, 0);
   CRainflowCounterSetup setup;
   setup.ClassCount = 16;
@@ -309,7 +297,7 @@ StretchCount countPointByPoint(const std::vector<double>& v, const std::vector<s
 // StretchDepth gives.
 TEST(RainflowSegment, StretchCountsAsPointByPoint) {
   std::mt19937_64 rng(31);
-  CMainDamageParams products = damageLine(), byPow = damageLine(), meanStress = damageLine();
+  CMainDamageParams products = rftest::DamageLine(), byPow = rftest::DamageLine(), meanStress = rftest::DamageLine();
   byPow.k = 3.5;
   meanStress.MeanStress = 1;
   meanStress.TanaTen = 0.3;
@@ -443,7 +431,7 @@ Result run(const std::vector<Signal>& channels, const RunOptions& o) {
     c.ClassCount = kClasses;
     c.Hysteresis = 10.0;
   }
-  std::vector<CMainDamageParams> damage(channels.size(), damageLine());
+  std::vector<CMainDamageParams> damage(channels.size(), rftest::DamageLine());
   damage.back().k = 3.5;  // a slope taken by pow
   if (channels.size() > 2) {
     // A mean-stress correction: every cycle's own limit, damaged as it closes.
@@ -479,14 +467,10 @@ Result run(const std::vector<Signal>& channels, const RunOptions& o) {
         slow->compare_exchange_strong(none, std::this_thread::get_id());
         if (slow->load() == std::this_thread::get_id()) std::this_thread::sleep_for(o.holdUp);
       };
-    CEvaluationArgs a;
-    a.First = 1;
-    a.Last = channels[0].size();
-    a.Log = &log;
-    a.Damages = r.damages.data();
-    r.code = rf.ProcessChannel(a);
-    r.status = rf.GetTurningPointStatus();
-    r.cycles = rf.GetCycleTotal();
+    const rftest::RunTotals t = rftest::CountRange(rf, channels[0].size(), log, r.damages.data());
+    r.code = t.code;
+    r.status = t.status;
+    r.cycles = t.cycles;
   }
   r.matrices = result.matrices;
   r.floatReads = input.floatReads.load();

@@ -8,9 +8,46 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/counting/RainflowN.h"
 #include "core/dataio/MemoryFormat.h"
+#include "core/general/MainDamageParams.h"
 
 namespace rftest {
+
+// The damage line the counting tests give their channels.
+inline CMainDamageParams DamageLine() {
+  CMainDamageParams p(nullptr);
+  p.ELim = 3.0;
+  p.LC = 1e6;
+  p.k = 5.0;
+  p.ks = 9.0;
+  p.MeanStress = 0;
+  p.ModK = 0;
+  p.ELimProc = 10.0;
+  return p;
+}
+
+// What a counting run gives beside its result file and damages: its code, the turning-point
+// status and the cycle total.
+struct RunTotals {
+  int code = -99;
+  int status = 0;
+  std::uint64_t cycles = 0;
+};
+// `rf` run over samples 1 .. last, its log to `log`, a damage per listed channel to `damages`.
+inline RunTotals CountRange(CRainflowN& rf, std::uint64_t last, CReportFile& log,
+                            double* damages) {
+  CEvaluationArgs a;
+  a.First = 1;
+  a.Last = last;
+  a.Log = &log;
+  a.Damages = damages;
+  RunTotals t;
+  t.code = rf.ProcessChannel(a);
+  t.status = rf.GetTurningPointStatus();
+  t.cycles = rf.GetCycleTotal();
+  return t;
+}
 
 // Channels of float samples: channels[c - 1][s - 1].
 class BlockInput : public CMemoryFormat {

@@ -13,7 +13,9 @@
 #include "office/PythonReader.h"
 #include "core/tables/Grid.h"
 #include "core/tables/GridTable.h"
+#include "platform/LongWait.h"
 #include "platform/Profile.h"
+#include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
 
 namespace {
@@ -260,6 +262,52 @@ TEST(ExcelImport, NamesUnitsAndNumbersBecomeOneFile) {
     EXPECT_NEAR(s.values[0][i], 3.0 * (i % 7) - 9.0, ftest::halfStep(s.ranges[0])) << i;
     EXPECT_NEAR(s.values[1][i], -0.5 * i, ftest::halfStep(s.ranges[1])) << i;
   }
+}
+
+// An old binary workbook (made by xlwt) is imported as an .xlsx one is, the file dialog offering
+// both; a read the person cancels in its window imports nothing and says nothing.
+TEST(ExcelImport, AnOldXlsWorkbookIsImportedAndItsCancelledReadSaysNothing) {
+  kvtest::TempDir dir;
+  const auto made = kvtest::runPython(
+      "import sys, xlwt\n"
+      "wb = xlwt.Workbook()\n"
+      "ws = wb.add_sheet('Lasten')\n"
+      "for c, (name, unit) in enumerate([('Kraft', 'kN'), ('Weg', 'mm')]):\n"
+      "    ws.write(0, c, name)\n"
+      "    ws.write(1, c, unit)\n"
+      "for i in range(300):\n"
+      "    ws.write(i + 2, 0, 3.0 * (i % 7) - 9.0)\n"
+      "    ws.write(i + 2, 1, -0.5 * i)\n"
+      "wb.save(sys.argv[1])\n",
+      {(dir / "Lasten.xls").string()});
+  if (!made) GTEST_SKIP() << "xlwt is not there";
+  const auto asDrive = [](CTextInfo& info) {
+    info.firstColumnConverted = 1;
+    info.outputCode = 300;
+    info.typeText = "DRIVE";
+    info.sampleRate = 100.0;
+    return true;
+  };
+  kv::ScriptedUserReport report;
+  const std::string out = RunExcelImport(dir / "Lasten.xls", asDrive, report);
+  ASSERT_EQ(out, (dir / "Lasten.DRV").string()) << (report.texts().empty() ? "" : report.texts()[0]);
+  const auto s = ftest::readSeries(out);
+  ASSERT_EQ(s.channels, 2);
+  EXPECT_EQ(s.units[1], "mm");
+  EXPECT_NEAR(s.values[1][299], -149.5, ftest::halfStep(s.ranges[1]));
+
+  std::filesystem::remove(out);
+  const kv::LongWaitRunner before = kv::setLongWaitRunner([](std::string_view, std::string_view, const kv::LongWaitJob& job) {
+    kv::ScriptedProgressSink cancelling;
+    cancelling.cancelAtEvent(1);
+    return job(cancelling);
+  });
+  bool asked = false;
+  EXPECT_TRUE(RunExcelImport(dir / "Lasten.xls", [&](CTextInfo&) { return asked = true; }, report).empty());
+  kv::setLongWaitRunner(before);
+  EXPECT_FALSE(asked);
+  EXPECT_TRUE(report.texts().empty());
+  EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 TEST(ExcelImport, MisformattedSheetsAreRefused) {

@@ -2,11 +2,15 @@
 // the project folder is ever copied or deleted, and a move deletes only what was copied.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "core/project/ProjectCopy.h"
+#include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
+#include "support/FolderContents.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -131,6 +135,87 @@ TEST_F(ProjectCopyTest, SubfolderRecordNeedsItsFolderInTheTarget) {
   fs::create_directories(dst / "sub");
   r = CopyProject(settings, report, PairLister());
   EXPECT_EQ(kvtest::readBytes(dst / "sub" / "C.RSP"), "rpc");
+}
+
+// Asks to cancel at its n-th look (0: never); with a `changing` file, that source grows by a
+// byte at the first look after its copy began, so that its copy no longer reads back equal.
+class CopySink final : public kv::ProgressSink {
+ public:
+  CopySink(int cancelAt, fs::path changing) : m_cancelAt(cancelAt), m_changing(std::move(changing)) {}
+  void setStatusText(std::string_view text) override { m_at = std::string(text); }
+  void setBar(int percent, std::string_view) override { bars.push_back(percent); }
+  bool processEvents() override {
+    if (!m_changing.empty() && m_at == m_changing.filename().string()) {
+      std::ofstream(m_changing, std::ios::app) << '!';
+      m_changing.clear();
+    }
+    ++looks;
+    return looks == m_cancelAt;
+  }
+  int looks = 0;
+  std::vector<int> bars;
+
+ private:
+  int m_cancelAt;
+  fs::path m_changing;
+  std::string m_at;
+};
+
+// The copy stands whole or not at all: a cancel at any point (among the records, in the middle,
+// at the last piece read back) or a source that changed while it was copied takes every copy
+// back out and puts back the file it replaced; the source stays as it was, and only the failure
+// is told, naming its file. Uncancelled, the bar runs to 100 %.
+TEST_F(ProjectCopyTest, ACancelledOrFailedCopyLeavesTheTargetAsItWas) {
+  struct Case {
+    const char* what;
+    int cancelAt;
+    const char* changing;
+    bool done;
+  };
+  const Case cases[] = {
+      {"cancel among the records", 1, nullptr, false},
+      {"cancel in the middle", 9, nullptr, false},
+      {"cancel at the last piece", 16, nullptr, false},
+      {"a source that changes", 0, "B.DTA", false},
+      {"no cancel", 0, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dst);
+    fs::create_directories(dst);
+    kvtest::writeBytes(dst / "A.RMS", "an older copy");
+    kvtest::writeBytes(dst / "notes.txt", "the person's own");
+    for (const char* n : {"P.PRJ", "P.txp", "A.RMS", "A.DTA", "A.INF", "B.RMS", "B.DTA"})
+      kvtest::writeBytes(src / n, std::string("bytes of ") + n);
+    const auto target = kvtest::folderContents(dst);
+    report.clear();
+    CopySink sink(c.cancelAt, c.changing ? src / c.changing : fs::path());
+    const CProjectCopyResult r = CopyProject(settings, report, PairLister(), &sink);
+    EXPECT_EQ(r.done, c.done);
+    if (c.done) {
+      EXPECT_EQ(sink.looks, 16);  // the count the cancels above are placed by
+      EXPECT_EQ(r.copied.size(), 7u);
+      EXPECT_EQ(kvtest::readBytes(dst / "A.RMS"), "bytes of A.RMS");
+      ASSERT_FALSE(sink.bars.empty());
+      EXPECT_TRUE(std::is_sorted(sink.bars.begin(), sink.bars.end()));
+      EXPECT_EQ(sink.bars.back(), 100);
+      EXPECT_EQ(FilesIn(dst).size(), 8u);  // nothing put aside is left
+      continue;
+    }
+    EXPECT_TRUE(r.copied.empty());
+    kvtest::expectFolderAsBefore(target, dst);
+    EXPECT_EQ(FilesIn(dst).size(), 2u);
+    EXPECT_EQ(FilesIn(src).size(), 7u);
+    EXPECT_EQ(kvtest::readBytes(src / "A.RMS"), "bytes of A.RMS");
+    EXPECT_EQ(r.cancelled, c.cancelAt != 0);
+    if (c.changing) {
+      ASSERT_EQ(report.requests().size(), 1u);
+      EXPECT_EQ(report.requests()[0].icon, kv::MsgIcon::Error);
+      EXPECT_NE(report.texts()[0].find((dst / c.changing).string()), std::string::npos) << report.texts()[0];
+    } else {
+      EXPECT_TRUE(report.texts().empty());
+    }
+  }
 }
 
 TEST(ProjectCopyNames, SafeRelativeNames) {

@@ -80,39 +80,9 @@
 #include "platform/Clock.h"
 #include "platform/Text.h"
 
+#include "ExampleRoads.h"
+
 namespace {
-
-namespace fs = std::filesystem;
-using Signal = std::vector<std::vector<double>>;
-
-QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
-
-// Runs `act` on the modal dialog of type D as soon as it shows (polled, as it opens from a
-// command that does not return until it is closed).
-template <class D>
-void WhenModal(std::function<void(D&)> act) {
-  auto* timer = new QTimer;
-  auto tries = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, act, tries] {
-    if (auto* d = dynamic_cast<D*>(QApplication::activeModalWidget())) {
-      timer->stop();
-      timer->deleteLater();
-      act(*d);
-      return;
-    }
-    if (++*tries > 1500) {
-      timer->stop();
-      timer->deleteLater();
-      ADD_FAILURE() << "the dialog never showed";
-    }
-  });
-  timer->start(20);
-}
-
-void tick(kvgui::CGridDlg& t, int row, int col) {
-  t.Grid->SetCheck(row, col, true);
-  emit t.Grid->notification(0x300, CCellID(row, col));
-}
 
 // Every physical sample of a time history.
 Signal Samples(const fs::path& file) {
@@ -135,82 +105,6 @@ void ExpectNoBuildPathIn(const fs::path& folder) {
   for (const auto& e : fs::recursive_directory_iterator(folder))
     if (e.is_regular_file())
       EXPECT_EQ(kvtest::readBytes(e.path()).find(root), std::string::npos) << e.path();
-}
-
-class ExampleRoads : public ShellTest {
- protected:
-  // The example folder as the build made it, copied into the test's folder.
-  fs::path CopyExample(const char* name) {
-    const fs::path to = dir / name;
-    fs::copy(fs::path(KOLVAR_EXAMPLE_ROOT) / name, to, fs::copy_options::recursive);
-    return to;
-  }
-  kvgui::Document* Open(const fs::path& file) {
-    frame().resize(1280, 900);
-    QCoreApplication::processEvents();
-    kvgui::Document* doc = app->OpenDocumentFile(Q(file));
-    EXPECT_NE(doc, nullptr) << file << (report.texts().empty() ? "" : ": " + report.texts().front());
-    return doc;
-  }
-  // The program on the example project and "Strecken Abmischung" from its window, with the
-  // laps that take part ticked on the comparison page.
-  CAbmischDialog* OpenMixingWindow(const fs::path& project) {
-    start();
-    if (!Open(project / "FAHRT.PRJ")) return nullptr;
-    const bool english = app->Language().satelliteLoaded();
-    if (!TriggerMenu(english ? "Project" : "Projekt", english ? "Track Mixing" : "Strecken Abmischung")) return nullptr;
-    CAbmischDialog* window = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<CAbmischDialog*>(w); d && d->isVisible()) window = d;
-    if (!window) return nullptr;
-    window->resize(1300, 700);
-    for (int r = 1; r <= 3; ++r) tick(window->tabs().comparisonPage()->table(), r, 4);
-    return window;
-  }
-  // Triggers the command of the menu bar by its menu's title and its own as the help names them
-  // (without the mnemonic marks and the shortcut text), as a click in the menu does.
-  bool TriggerMenu(const QString& menu, const QString& command) {
-    const auto plain = [](QString t) { return t.section('\t', 0, 0).remove('&').trimmed(); };
-    for (QAction* m : frame().menuBar()->actions()) {
-      if (!m->menu() || plain(m->text()) != menu) continue;
-      for (QAction* a : m->menu()->actions())
-        if (plain(a->text()) == command) {
-          emit m->menu()->aboutToShow();  // the menu's entries take their state as it opens
-          if (!a->isEnabled()) return ADD_FAILURE() << command.toStdString() << " is disabled", false;
-          a->trigger();
-          return true;
-        }
-    }
-    ADD_FAILURE() << "no command " << menu.toStdString() << " > " << command.toStdString();
-    return false;
-  }
-  // Every message shown so far fails the test, but the question whether to save the changed
-  // configuration first (answered Yes), which the runs ask; the list is emptied.
-  void ExpectNoMessage() {
-    for (const std::string& t : report.texts())
-      if (t.find("speichern?") == std::string::npos && QString::fromStdString(t).toLower().indexOf("save") < 0)
-        ADD_FAILURE() << "message: " << t;
-    report.clear();
-  }
-  void TearDown() override {
-    QCoreApplication::processEvents();
-    ShellTest::TearDown();
-  }
-};
-
-// The button of that caption (mnemonic marks aside) among the widget's children.
-QPushButton* ButtonNamed(QWidget* in, const QString& caption) {
-  for (QPushButton* b : in->findChildren<QPushButton*>())
-    if (QString(b->text()).remove('&') == caption) return b;
-  ADD_FAILURE() << "no button " << caption.toStdString();
-  return nullptr;
-}
-
-// Clicks the button of that caption; false when there is none.
-bool Press(QWidget* in, const QString& caption) {
-  QPushButton* b = ButtonNamed(in, caption);
-  if (b) QTest::mouseClick(b, Qt::LeftButton);
-  return b != nullptr;
 }
 
 // The same roads in German, the program's own language, and in English from the translation
@@ -297,11 +191,7 @@ TEST_F(ExampleRoads, ACopiedExampleReadsItsOwnFiles) {
   kvtest::writeBytes(project / "FAHRT.FIL", fil);
   start();
   ASSERT_NE(Open(project / "FAHRT.PRJ"), nullptr);
-  WhenModal<kvgui::CMacroPlay>([&](kvgui::CMacroPlay& player) {
-    player.list()->setCurrentRow(0);
-    ASSERT_TRUE(Press(&player, "Ausführen"));
-  });
-  ASSERT_TRUE(TriggerMenu("Projekt", "Makro ausführen"));
+  ASSERT_TRUE(RunTheProjectsMacro());
   QCoreApplication::processEvents();
   for (const std::string& t : report.texts()) ADD_FAILURE() << "message: " << t;
   const Signal before = Samples(project / "FAHRT1.RMS"), after = Samples(project / "FAHRT1F.RMS");
@@ -962,44 +852,16 @@ TEST_P(ExampleRoadsIn, DriveIterationThroughItsPagesOnTheDemonstrationSolver) {
   const fs::path folder = CopyExample("iteration");
   start();
   frame().resize(1280, 900);
-  ASSERT_TRUE(TriggerMenu("DA", english ? "Virtual Iteration" : "Virtuelle Iteration"));
-  QCoreApplication::processEvents();
-  CVI_Dialog* window = nullptr;
-  for (QMdiSubWindow* w : frame().mdiArea()->subWindowList())
-    if (auto* d = qobject_cast<CVI_Dialog*>(w->widget())) window = d;
+  CVI_Dialog* window = OpenIterationWindow(folder / "Demo.xml", english);
   ASSERT_NE(window, nullptr);
-  // "Laden" asks for the configuration in a file dialog, answered here.
-  window->chooseFile = [&](bool save, const QString&) { return save ? QString() : Q(folder / "Demo.xml"); };
-  QPushButton* load = ButtonNamed(window, english ? "Load" : "Laden");
-  ASSERT_NE(load, nullptr);
-  QTest::mouseClick(load, Qt::LeftButton);
   ExpectNoMessage();
   EXPECT_EQ(window->tabs()->settings->call->text().toStdString(), KOLVAR_DEMO_SOLVER);
   QTabWidget* tabs = window->tabs();
-  const auto page = [&](const QString& title) {
-    for (int k = 0; k < tabs->count(); ++k)
-      if (tabs->tabText(k).remove('&') == title) {
-        tabs->setCurrentIndex(k);
-        QCoreApplication::processEvents();
-        return tabs->widget(k);
-      }
-    ADD_FAILURE() << "no page " << title.toStdString();
-    return static_cast<QWidget*>(nullptr);
-  };
-  // Presses the button, which then offers to cancel the run it started, and waits until it no
-  // longer does: the run has ended.
-  const auto runUntilBack = [&](QPushButton* button, int seconds) {
-    const QString idle = button->text();
-    report.queueAnswer(kv::MsgAnswer::Yes);  // the changed configuration saved first
-    QTest::mouseClick(button, Qt::LeftButton);
-    const QString cancel = button->text();
-    // While a run goes the button offers to cancel it, afterwards to run again, in the program's
-    // language.
-    EXPECT_EQ(cancel, english ? "Cancel" : "Abbrechen") << "no run started";
-    for (int k = 0; k < seconds * 20 && button->text() == cancel; ++k) QTest::qWait(50);
-    EXPECT_EQ(button->text(), idle);
-    return button->text() != cancel;
-  };
+  const auto page = [&](const QString& title) { return ShowPage(tabs, title); };
+  // While a run goes the button offers to cancel it, afterwards to run again, in the program's
+  // language.
+  const QString cancel = english ? "Cancel" : "Abbrechen";
+  const auto runUntilBack = [&](QPushButton* button, int seconds) { return RunUntilBack(button, seconds, cancel); };
 
   QWidget* noise = page(english ? "Noise generator" : "Rauschgenerator");
   ASSERT_NE(noise, nullptr);
@@ -1134,56 +996,24 @@ TEST_P(ExampleRoadsIn, RigMonitoredFromTheProcedureFileThroughTheMenus) {
   start();
   frame().resize(1280, 900);
   frame().show();
-  bool made = false;
-  WhenModal<kvgui::CFlexNewDialog>([&](kvgui::CFlexNewDialog& d) {
-    d.chooseProcedure = [&](QWidget*) { return Q(rig / "Pruefablauf.txt"); };
-    QTest::mouseClick(d.button(1062), Qt::LeftButton);
+  kvgui::Document* project = MakeRigProject(rig, english, [&](kvgui::CFlexNewDialog& d) {
     EXPECT_EQ(d.ChannelCount(), 2);
-    for (const char* n : {"STRECKE1.RSP", "STRECKE2.RSP"}) {
-      const auto items = d.list(1064)->findItems(n, Qt::MatchExactly);
-      ASSERT_EQ(items.size(), 1) << n;
-      d.list(1064)->setCurrentItem(items[0]);
-      items[0]->setSelected(true);
-      QTest::mouseClick(d.button(1065), Qt::LeftButton);
-    }
-    QTest::keyClicks(d.edit(941), "Achsschenkel");
     Shot(&d, "example-rig-new-project-");
-    made = true;
-    QTest::mouseClick(d.button(1), Qt::LeftButton);
   });
-  ASSERT_TRUE(TriggerMenu(english ? "Test-Rig Monitoring" : "Prüfstandsüberwachung",
-                          english ? "FlexTest Monitoring" : "FlexTest Überwachung"));
-  QCoreApplication::processEvents();
-  ASSERT_TRUE(made);
   ExpectNoMessage();
   ASSERT_TRUE(fs::exists(rig / "Achsschenkel.PRJ"));
-  kvgui::Document* project = nullptr;
-  for (kvgui::Document* d : app->documents())
-    if (d->title() == "Achsschenkel.PRJ") project = d;
   ASSERT_NE(project, nullptr);
-  const auto mdiChild = [this]<class W>(W*) {
-    for (QMdiSubWindow* w : frame().mdiArea()->subWindowList())
-      if (auto* d = qobject_cast<W*>(w->widget()); d && d->isVisible()) return d;
-    return static_cast<W*>(nullptr);
-  };
-  kvgui::CFlextest* settings = mdiChild(static_cast<kvgui::CFlextest*>(nullptr));
+  kvgui::CFlextest* settings = MdiChild<kvgui::CFlextest>();
   ASSERT_NE(settings, nullptr) << "the settings did not open with the new project";
-  const auto activateProject = [&] {
-    frame().mdiArea()->setActiveSubWindow(project->views().front()->frame());
-    QCoreApplication::processEvents();
-  };
+  const auto activateProject = [&] { Activate(project); };
 
   // The S-N curve of the rig's loads: endurance limit 6 kN at 10^7 cycles, slope 5.
   activateProject();
   ASSERT_TRUE(TriggerMenu(english ? "Project" : "Projekt", english ? "S-N Curve Definition" : "Definition der Wöhlerlinie"));
   QCoreApplication::processEvents();
-  CClassSNWindow* sn = mdiChild(static_cast<CClassSNWindow*>(nullptr));
+  CClassSNWindow* sn = MdiChild<CClassSNWindow>();
   ASSERT_NE(sn, nullptr);
-  for (int row = 1; row <= 2; ++row) {
-    sn->page().typeCell(row, CSnCurveModel::SigmaD, "6");
-    sn->page().typeCell(row, CSnCurveModel::Dlw, "10000000");
-    sn->page().typeCell(row, CSnCurveModel::K, "5");
-  }
+  TypeRigSnCurve(*sn);
   sn->SubWindow()->resize(1000, 320);  // the picture shows the columns typed in
   QCoreApplication::processEvents();
   Shot(sn, "example-rig-sn-curve-");
@@ -1205,19 +1035,7 @@ TEST_P(ExampleRoadsIn, RigMonitoredFromTheProcedureFileThroughTheMenus) {
   // A reference file for each response file (the row's button, then OK in the list of files),
   // 100 passes of 16 hours, "Flexdatei erstellen".
   frame().mdiArea()->setActiveSubWindow(settings->SubWindow());
-  for (int row = 1; row <= 2; ++row) {
-    const fs::path ref = rig / "ref" / ("STRECKE" + std::to_string(row) + ".RSP");
-    settings->chooseReferenceFile = [ref](QWidget*, const std::string&, const QString&) { return Q(ref); };
-    WhenModal<CAddFileDlg>([](CAddFileDlg& files) {
-      QTest::mouseClick(files.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
-    });
-    settings->table().GetCellControl(row, 2)->OnClicked();
-  }
-  for (const auto& [edit, value] : {std::pair{771, "100"}, std::pair{772, "16"}}) {
-    settings->edit(edit)->selectAll();
-    QTest::keyClicks(settings->edit(edit), value);
-    emit settings->edit(edit)->editingFinished();
-  }
+  SetRigReferences(*settings, rig);
   Shot(settings, "example-rig-settings-");
   ASSERT_TRUE(Press(settings, english ? "Create Flex File" : "Flexdatei erstellen"));
   QCoreApplication::processEvents();

@@ -88,6 +88,45 @@ struct AdapterWaits : ::testing::Test {
   }
 };
 
+// A host that takes connections and never answers: the client configuration of `profile` points
+// every host at its port on the loopback.
+struct SilentHost {
+  int listener = -1;
+  fs::path config;
+  SilentHost(const kvtest::TempDir& dir, kv::Profile& profile) {
+    listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    EXPECT_GE(listener, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    EXPECT_EQ(::listen(listener, 8), 0);
+    socklen_t size = sizeof at;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &size);
+    config = dir / "silent_ssh_config";
+    kvtest::writeBytes(config, "Host *\n  Port " + std::to_string(ntohs(at.sin_port)) +
+                                   "\n  UserKnownHostsFile /dev/null\n");
+    profile.writeString(kv::vi::kProfileSection, kv::vi::kRemoteClientConfigKey, config.string());
+  }
+  // The host goes: the connections waiting on it are reset.
+  void close() {
+    if (listener >= 0) ::close(listener);
+    listener = -1;
+  }
+  ~SilentHost() { close(); }
+};
+
+// An adapter whose end stops its runs, as MotionSolve's does.
+class EndingAdapter final : public vitest::InertAdapter {
+ public:
+  explicit EndingAdapter(kv::vi::ViContext& c) : InertAdapter(c, 2) {}
+  ~EndingAdapter() override {
+    m_ending = true;
+    StopSolver();
+  }
+  using CMBS::ExecuteRemote;
+};
+
 // Every live process that has `text` among its arguments.
 std::vector<int> processesWithArgument(const std::string& text) {
   std::vector<int> found;
@@ -157,21 +196,8 @@ TEST_F(AdapterWaits, ASlowLocalCopyOfTheModelIsCancelledInItsWindow) {
 // the kill of the run's process group waits on a worker, its window comes up, and its
 // "Abbrechen" ends the wait within a second; no client of the host is left.
 TEST_F(AdapterWaits, TheRemoteKillOfASilentHostKeepsTheWindowAlive) {
-  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_in at{};
-  at.sin_family = AF_INET;
-  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
-  ASSERT_EQ(::listen(listener, 8), 0);
-  socklen_t size = sizeof at;
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &size);
-  // The client configuration points the host at the silent port (and nowhere else).
-  const fs::path config = dir / "silent_ssh_config";
-  kvtest::writeBytes(config, "Host *\n  Port " + std::to_string(ntohs(at.sin_port)) +
-                                 "\n  UserKnownHostsFile /dev/null\n");
-  profile.writeString(kv::vi::kProfileSection, kv::vi::kRemoteClientConfigKey, config.string());
-
+  SilentHost host(dir, profile);
+  const fs::path config = host.config;
   WaitingAdapter adapter(*dialog);
   ASSERT_TRUE(adapter.ExecuteRemote("", "127.0.0.1", dir.path(), "sleep 100", "/tmp/kolvar-group-test"));
   PressWhenShown press("vi-remote-kill-window.png");
@@ -186,5 +212,35 @@ TEST_F(AdapterWaits, TheRemoteKillOfASilentHostKeepsTheWindowAlive) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(processesWithArgument(config.string()), std::vector<int>{});
   EXPECT_TRUE(report.requests().empty());
-  ::close(listener);
+}
+
+// An adapter that goes while its remote run's host does not answer (the solver chosen anew, the
+// window closed): whether it stops its runs in its own end, as MotionSolve's does, or leaves that
+// to the adapters' common end, it holds its caller for no host; the kill is sent all the same, and
+// it ends once the host has gone.
+TEST_F(AdapterWaits, AnAdapterThatGoesLeavesTheKillOfASilentHostBehind) {
+  const auto killClients = [] { return processesWithArgument("kill -TERM"); };
+  for (const bool stopsInItsEnd : {true, false}) {
+    SCOPED_TRACE(stopsInItsEnd ? "stopped in its own end" : "the common end");
+    SilentHost host(dir, profile);
+    std::unique_ptr<kv::vi::CMBS> adapter;
+    if (stopsInItsEnd) {
+      auto a = std::make_unique<EndingAdapter>(*dialog);
+      ASSERT_TRUE(a->ExecuteRemote("", "127.0.0.1", dir.path(), "sleep 100", "/tmp/kolvar-group-ending"));
+      adapter = std::move(a);
+    } else {
+      auto a = std::make_unique<WaitingAdapter>(*dialog);
+      ASSERT_TRUE(a->ExecuteRemote("", "127.0.0.1", dir.path(), "sleep 100", "/tmp/kolvar-group-ending"));
+      adapter = std::move(a);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    adapter.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    for (int i = 0; i < 100 && killClients().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(killClients().empty()) << "no kill was sent";
+    host.close();
+    for (int i = 0; i < 250 && !killClients().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(killClients(), std::vector<int>{});
+  }
+  EXPECT_TRUE(report.requests().empty());
 }

@@ -54,13 +54,6 @@ class ProjectOperationsTest : public ExampleShellTest {
     for (const auto& e : fs::directory_iterator(folder)) out.insert(e.path().filename().string());
     return out;
   }
-  // The project documents open, by their file's folder.
-  std::vector<fs::path> OpenProjectFolders() {
-    std::vector<fs::path> out;
-    for (kvgui::Document* d : app->documents())
-      if (qobject_cast<CDataDocument*>(d)) out.push_back(fs::path(d->pathName().toStdString()).parent_path());
-    return out;
-  }
   // Presses OK of the modal dialog of type D once it is up, after `fill`.
   template <class D>
   static void OkWhenUp(const char* shot, std::function<void(D&)> fill = {}) {

@@ -9,8 +9,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "gui/framework/Document.h"
+#include "gui/shell/DataDocView.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MainFrame.h"
 #include "platform/Profile.h"
@@ -42,6 +44,13 @@ class ShellTest : public ::testing::Test {
     QCoreApplication::processEvents();
   }
   CMainFrame& frame() { return *app->MainFrame(); }
+  // The folders of the project documents open.
+  std::vector<std::filesystem::path> OpenProjectFolders() {
+    std::vector<std::filesystem::path> out;
+    for (kvgui::Document* d : app->documents())
+      if (qobject_cast<CDataDocument*>(d)) out.push_back(std::filesystem::path(d->pathName().toStdString()).parent_path());
+    return out;
+  }
 
   kvtest::TempDir dir;
   kv::ScriptedUserReport report;

@@ -1,0 +1,503 @@
+// The example roads at a user's size: every input a hundred times the examples' (laps a hundred
+// times as long, a hundred times the recordings, results files of some hundred MB), made by the
+// example writers in the test's folder, and every road driven through its menus with a watch
+// over the GUI thread. A stretch in which the window did not get back to its event loop for
+// more than half a second fails the road, naming the command that held it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QTest>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "../grid/DialogTestSupport.h"
+#include "../../core/general/PythonCheck.h"
+#include "ExampleRoads.h"
+#include "core/charts/Graph.h"
+#include "core/flextest/FlexMonitor.h"
+#include "core/flextest/FlexSimulation.h"
+#include "core/project/ProjektDoc.h"
+#include "gui/charts/TestdrawView.h"
+#include "gui/counting/SnCurveWindow.h"
+#include "gui/flextest/FlexDauer.h"
+#include "gui/flextest/FlexNewDialog.h"
+#include "gui/flextest/Flextest.h"
+#include "gui/iteration/IterationPage.h"
+#include "gui/iteration/ViDialog.h"
+#include "gui/mixing/AbmischTabUser.h"
+#include "gui/timeplot/PlotDialog.h"
+#include "gui/timeplot/TPlotView.h"
+#include "gui/tools/Autoplot.h"
+#include "gui/tools/ChannelSelGrid.h"
+#include "gui/filetools/FileListDialogs.h"
+#include "gui/filetools/TextInfoDialog.h"
+#include "gui/framework/ChildFrame.h"
+#include "gui/framework/ProgressWindows.h"
+#include "gui/shell/DataDocView.h"
+#include "gui/framework/StallWatch.h"
+#include "gui/frequency/PowerDialog.h"
+#include "gui/macro/MacroPlay.h"
+#include "gui/matrix/EquivalentForcesDialogs.h"
+#include "gui/plots/MatrixView.h"
+#include "platform/Text.h"
+#include "support/FolderContents.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// How many times the examples' size the roads run at.
+constexpr int kScale = 100;
+
+// The commands whose work still holds the GUI thread at this size: their stalls are shown, not
+// failed. Each leaves this list when its work moves to a worker behind the progress window.
+const char* const kKnownStallsToMend[] = {"Lade Target", "Ändere Gruppen", "Lade Einzeldateien", "Auto-Plot"};
+
+bool KnownStall(const std::string& holder) {
+  return std::any_of(std::begin(kKnownStallsToMend), std::end(kKnownStallsToMend),
+                     [&](const char* c) { return holder.find(c) != std::string::npos; });
+}
+
+class StallRoads : public ExampleRoads {
+ protected:
+  void SetUp() override {
+    ExampleRoads::SetUp();
+    // The examples at their larger size, made by the build's own writers from the shipped
+    // example project.
+    examples = dir / "made";
+    fs::create_directories(examples);
+    fs::copy(fs::path(KOLVAR_EXAMPLES) / "test-drive", examples / "test-drive", fs::copy_options::recursive);
+    ASSERT_EQ(QProcess::execute(KOLVAR_MAKE_EXAMPLES, {Q(examples), KOLVAR_DEMO_SOLVER, QString::number(kScale)}), 0);
+  }
+  void TearDown() override {
+    watch.reset();
+    ExampleRoads::TearDown();
+  }
+  // The program started, and watched from then on.
+  void StartWatched() {
+    start();
+    frame().resize(1280, 900);
+    QCoreApplication::processEvents();
+    watch.emplace();
+  }
+  // A document opened as a person opens it from the explorer or the recent files.
+  kvgui::Document* OpenWatched(const fs::path& file) {
+    kvgui::StallWatch::Holding holding("Öffnen " + file.filename().string());
+    return Open(file);
+  }
+  // Each stall of the road fails it, unless its command is one still to be mended; the longest
+  // is told either way.
+  void ExpectNoStall() {
+    ASSERT_TRUE(watch);
+    const std::vector<kvgui::Stall> stalls = watch->stalls();
+    const kvgui::Stall longest = watch->longest();
+    for (const kvgui::Stall& s : stalls) {
+      if (KnownStall(s.holder))
+        std::cout << "stall still to be mended: " << s.ms << " ms in " << s.holder << "\n";
+      else
+        ADD_FAILURE() << "the window froze for " << s.ms << " ms in " << s.holder;
+    }
+    std::cout << "longest stretch away from the event loop: " << longest.ms << " ms in " << longest.holder << "\n";
+    RecordProperty("longest_stretch_ms", longest.ms);
+    watch->clear();
+  }
+  // The example project of many long recordings: each of its laps, a hundred times as long,
+  // copied under `copies` names, and the project file listing all of them.
+  fs::path ProjectOfManyRecordings(int copies) {
+    const fs::path project = dir / "many";
+    fs::copy(examples / "test-drive", project, fs::copy_options::recursive);
+    // Only the project's own files: the recordings, the project file and its listing.
+    for (const char* other : {"FAHRT.FIL", "FAHRT.MAC", "FAHRT_Target.EFA", "Bericht.docx"}) fs::remove(project / other);
+    CProjektDoc doc;
+    kv::ScriptedUserReport quiet;
+    EXPECT_TRUE(doc.OnOpenDocument(CFilename((project / "FAHRT.PRJ").string()), quiet));
+    std::vector<CInputfileinfo> records;
+    for (int copy = 1; copy <= copies; ++copy)
+      for (const CInputfileinfo& r : doc.m_files) {
+        if (copy == 1) {
+          records.push_back(r);
+          continue;
+        }
+        const std::string stem = fs::path(std::string(r.FileName)).stem().string() + "_" + std::to_string(copy);
+        for (const char* ext : {".RMS", ".DTA"})
+          fs::copy_file(project / (fs::path(std::string(r.FileName)).stem().string() + ext), project / (stem + ext));
+        CInputfileinfo record = r;
+        record.FileName = stem + ".RMS";
+        records.push_back(record);
+      }
+    doc.m_files = records;
+    EXPECT_TRUE(doc.OnSaveDocument(CFilename((project / "FAHRT.PRJ").string())));
+    return project;
+  }
+  // The program watched on `project`: its window's view, whose copy or move goes to `target`
+  // (made when asked).
+  CProjektView* WatchedProjectWindow(const fs::path& project, const fs::path& target) {
+    StartWatched();
+    kvgui::Document* doc = OpenWatched(project / "FAHRT.PRJ");
+    auto* view = doc ? dynamic_cast<CProjektView*>(doc->views().front()) : nullptr;
+    if (view) view->m_chooseTargetFolder = [target] { return Q(target); };
+    report.queueAnswer(kv::MsgAnswer::Yes);  // the folder is made
+    return view;
+  }
+  std::optional<kvgui::StallWatch> watch;
+};
+
+// "Makro ausführen" in the project window: the counting of every lap, then the FFT filter.
+TEST_F(StallRoads, MacroOfTheProject) {
+  const fs::path project = CopyExample("test-drive");
+  StartWatched();
+  ASSERT_NE(OpenWatched(project / "FAHRT.PRJ"), nullptr);
+  ASSERT_TRUE(RunTheProjectsMacro());
+  QTest::qWait(100);
+  ExpectNoStall();
+  ExpectNoMessage();
+  for (const char* result : {"FAHRT1.RAI", "FAHRT3.RAI", "FAHRT1F.RMS", "FAHRT3F.RMS"})
+    EXPECT_TRUE(fs::exists(project / result)) << result;
+}
+
+// "Start Datenverarbeitung" of the project: the batch of every lap.
+TEST_F(StallRoads, BatchOfTheProject) {
+  const fs::path project = CopyExample("test-drive");
+  StartWatched();
+  ASSERT_NE(OpenWatched(project / "FAHRT.PRJ"), nullptr);
+  frame().router().execute(32775);
+  QTest::qWait(100);
+  ExpectNoStall();
+  ExpectNoMessage();
+  EXPECT_TRUE(fs::exists(project / "FAHRT.EFA"));
+  EXPECT_TRUE(fs::exists(project / "FAHRT.RAI"));
+}
+
+// "Strecken Abmischung": the laps counted for the comparison page, the target damages read and
+// the mixing computed.
+TEST_F(StallRoads, LoadMixing) {
+  const fs::path project = CopyExample("test-drive");
+  StartWatched();
+  CAbmischDialog* window = OpenMixingWindow(project);
+  ASSERT_NE(window, nullptr);
+  window->tabs().setCurrentIndex(1);
+  CAbmischTab& mix = *window->tabs().mixingPage();
+  mix.chooseFile = [&](bool, const QString&, const QString&, const QString&) { return Q(project / "FAHRT_Target.EFA"); };
+  ASSERT_TRUE(Press(&mix, "Lade Ziel-Schädigungswerte"));
+  ASSERT_TRUE(Press(&mix, "Berechne Abmischung"));
+  QTest::qWait(100);
+  ExpectNoStall();
+  ExpectNoMessage();
+  EXPECT_EQ(mix.table().GetItemText(2, 4), "2");
+  window->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// "Ersatzkräfte" of the strain-gauge project: the forces of each recording.
+TEST_F(StallRoads, EquivalentForces) {
+  const fs::path folder = CopyExample("strain-gauges");
+  StartWatched();
+  ASSERT_NE(OpenWatched(folder / "DMS.PRJ"), nullptr);
+  WhenModal<kvgui::CErsatzKrDlg>([&](kvgui::CErsatzKrDlg& d) {
+    QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  });
+  ASSERT_TRUE(TriggerMenu("Projekt", "Ersatzkräfte"));
+  QTest::qWait(100);
+  ExpectNoStall();
+  ExpectNoMessage();
+  for (int run = 1; run <= 2; ++run)
+    EXPECT_TRUE(fs::exists(folder / ("DMS" + std::to_string(run) + "_EK.RMS"))) << run;
+}
+
+// A lap opened on its own, its power spectrum, and the chart document opened from the spectrum
+// window.
+TEST_F(StallRoads, PowerSpectrumOfALap) {
+  const fs::path project = CopyExample("test-drive");
+  const fs::path charts = CopyExample("charts");
+  StartWatched();
+  kvgui::Document* single = OpenWatched(project / "FAHRT1.RMS");
+  ASSERT_NE(single, nullptr);
+  frame().mdiArea()->setActiveSubWindow(single->views().front()->frame());
+  const std::size_t before = app->documents().size();
+  WhenModal<kvgui::CPower>([](kvgui::CPower& d) { static_cast<QDialog&>(d).accept(); });
+  frame().router().execute(32841);
+  QTest::qWait(100);
+  ASSERT_GT(app->documents().size(), before);
+  auto* spectrum = dynamic_cast<kvgui::CMatrixView*>(app->documents().back()->views().front());
+  ASSERT_NE(spectrum, nullptr);
+  ASSERT_NE(OpenWatched(charts / "Verlauf.sga"), nullptr);
+  ExpectNoStall();
+  ExpectNoMessage();
+}
+
+// The chart document of an iteration report of a hundred times the iterations: "Kanalauswahl"
+// and "Säule".
+TEST_F(StallRoads, ChartOfALongIterationReport) {
+  const fs::path folder = CopyExample("charts");
+  StartWatched();
+  kvgui::Document* doc = OpenWatched(folder / "Verlauf.sga");
+  ASSERT_NE(doc, nullptr);
+  auto* view = dynamic_cast<kvgui::CTestdrawView*>(doc->views().front());
+  ASSERT_NE(view, nullptr);
+  WhenModal<kvgui::CChannelSelGrid>([&](kvgui::CChannelSelGrid& d) {
+    for (int row = 1; row <= 2; ++row) kvtest::clickCell(d.Grid(), row, 0);
+    d.buttonById(1)->click();
+  });
+  ASSERT_TRUE(TriggerMenu("Einstellung", "Kanalauswahl"));
+  ASSERT_TRUE(TriggerMenu("Zeichne", "Säule"));
+  QTest::qWait(100);
+  ExpectNoStall();
+  ASSERT_NE(view->graph(), nullptr);
+  EXPECT_EQ(view->graph()->SeriesCount(), 5 * kScale);
+}
+
+// "Signal im Zeitbereich" with two channels, then "Auto-Plot" into the Word template, a page per
+// channel and lap.
+TEST_F(StallRoads, AutoPlotOfTheLongLaps) {
+  const fs::path project = CopyExample("test-drive");
+  StartWatched();
+  frame().show();
+  ASSERT_NE(OpenWatched(project / "FAHRT.PRJ"), nullptr);
+  WhenModal<kvgui::CPlotDialog>([&](kvgui::CPlotDialog& d) {
+    d.fileCombo()->setCurrentIndex(0);
+    d.overviewList()->clearSelection();
+    d.overviewList()->item(0)->setSelected(true);
+    d.overviewList()->item(1)->setSelected(true);
+    QTest::mouseClick(d.addButton(), Qt::LeftButton);
+    static_cast<QDialog&>(d).accept();
+  });
+  ASSERT_TRUE(TriggerMenu("Projekt", "Signal im Zeitbereich"));
+  QTest::qWait(100);
+  WhenModal<kvgui::CAutoplot>([&](kvgui::CAutoplot& d) {
+    for (int r = 0; r < d.channelTable()->rowCount(); ++r)
+      d.channelTable()->item(r, 2)->setCheckState(r < 2 ? Qt::Checked : Qt::Unchecked);
+    d.perPlotBox()->setValue(1);
+    d.templateEdit()->setText(Q(project / "Bericht.docx"));
+    emit d.templateEdit()->editingFinished();
+    d.keyBox()->setCurrentIndex(d.keyBox()->findText("#+Bild\\160x90+#"));
+    ASSERT_TRUE(Press(&d, "Ausgabe in Winword"));
+  });
+  ASSERT_TRUE(TriggerMenu("Datei", "Auto-Plot"));
+  QTest::qWait(100);
+  ExpectNoStall();
+  report.clear();
+  EXPECT_TRUE(fs::exists(project / "Bericht_1.docx"));
+}
+
+// The results-file page on results files of some hundred MB: "Lade Target" with its groups,
+// "Ändere Gruppen", "Lade Einzeldateien" and "Berechne Abmischung".
+TEST_F(StallRoads, ResultsFilesOfAWholeVehicle) {
+  const fs::path project = CopyExample("test-drive");
+  fs::remove_all(project / "results");
+  ASSERT_EQ(QProcess::execute("/usr/bin/python3", {KOLVAR_MAKE_RESULTS, Q(project / "results"), QString::number(kScale)}), 0);
+  StartWatched();
+  CAbmischDialog* window = OpenMixingWindow(project);
+  ASSERT_NE(window, nullptr);
+  window->tabs().setCurrentIndex(3);
+  CAbmischTab_User& page = *window->tabs().resultsFilePage();
+  page.chooseFile = [&](bool, const QString&, const QString&, const QString&) { return Q(project / "results" / "Ziel.krs"); };
+  page.chooseGroups = [](std::vector<kv::mixing::KrsGroupEntry>&) { return true; };
+  ASSERT_TRUE(Press(&page, "Lade Target"));
+  ASSERT_EQ(page.channels().channels, 3) << (report.texts().empty() ? "" : report.texts().front());
+  ASSERT_TRUE(Press(&page, "Ändere Gruppen"));
+  ASSERT_TRUE(Press(&page, "Lade Einzeldateien"));
+  ASSERT_TRUE(Press(&page, "Berechne Abmischung"));
+  QTest::qWait(100);
+  ExpectNoStall();
+  ExpectNoMessage();
+  EXPECT_EQ(page.model().actual, (std::vector<unsigned>{1, 2, 1}));
+  window->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The drive iteration over the demonstration solver on signals a hundred times as long: the
+// noise, its run, the inverse, a drive and two iterations.
+TEST_F(StallRoads, DriveIterationOfALongSignal) {
+  const fs::path folder = CopyExample("iteration");
+  StartWatched();
+  CVI_Dialog* window = OpenIterationWindow(folder / "Demo.xml", false);
+  ASSERT_NE(window, nullptr);
+  const auto page = [&](const QString& title) { return ShowPage(window->tabs(), title); };
+  const auto runUntilBack = [&](QWidget* in, const QString& caption, int seconds) {
+    return RunUntilBack(ButtonNamed(in, caption), seconds, "Abbrechen");
+  };
+  QWidget* noise = page("Rauschgenerator");
+  ASSERT_NE(noise, nullptr);
+  ASSERT_TRUE(Press(noise, "Erstelle Rauschsignal"));
+  ASSERT_TRUE(runUntilBack(noise, "Simuliere", 300)) << "the identification run never ended";
+  QWidget* frf = page("Übertragungsfunktion");
+  ASSERT_NE(frf, nullptr);
+  ASSERT_TRUE(Press(frf, "Erstelle Inverse"));
+  auto* it = qobject_cast<CIteration*>(page("Iteration"));
+  ASSERT_NE(it, nullptr);
+  ASSERT_TRUE(Press(it, "Erstelle Drive"));
+  it->runs->selectAll();
+  QTest::keyClicks(it->runs, "2");
+  ASSERT_TRUE(runUntilBack(it, "Simuliere", 300)) << "the iteration never ended";
+  ExpectNoStall();
+  ExpectNoMessage();
+  EXPECT_TRUE(fs::exists(folder / "Strecke_1.RSP"));
+  for (kvgui::Document* d : app->documents()) d->setModified(false);
+  window->SetModified(false);
+  window->SubWindow()->close();
+  QCoreApplication::processEvents();
+}
+
+// The rig monitor over reference loads a hundred times as long: the project from the procedure
+// file, its S-N curve, the references and "Flexdatei erstellen", then the monitor watching the
+// simulated rig until it has evaluated a pass.
+TEST_F(StallRoads, RigMonitorOfLongPasses) {
+  const fs::path rig = CopyExample("rig");
+  StartWatched();
+  frame().show();
+  kvgui::Document* project = MakeRigProject(rig, false, {});
+  ASSERT_NE(project, nullptr);
+  kvgui::CFlextest* settings = MdiChild<kvgui::CFlextest>();
+  ASSERT_NE(settings, nullptr);
+  Activate(project);
+  ASSERT_TRUE(TriggerMenu("Projekt", "Definition der Wöhlerlinie"));
+  QTest::qWait(50);
+  CClassSNWindow* sn = MdiChild<CClassSNWindow>();
+  ASSERT_NE(sn, nullptr);
+  TypeRigSnCurve(*sn);
+  ASSERT_TRUE(Press(sn, "Werte speichern"));
+  QTest::mouseClick(sn->okButton(), Qt::LeftButton);
+  QTest::qWait(50);
+  frame().mdiArea()->setActiveSubWindow(settings->SubWindow());
+  SetRigReferences(*settings, rig);
+  ASSERT_TRUE(Press(settings, "Flexdatei erstellen"));
+  QTest::qWait(50);
+  ASSERT_TRUE(fs::exists(rig / "Achsschenkel.FLEX"));
+  Activate(project);
+  ASSERT_TRUE(TriggerMenu("Projekt", "Flextest Dauerlaufüberwachung"));
+  QTest::qWait(50);
+  kvgui::CFlexDauer* monitor = frame().EnduranceMonitor();
+  ASSERT_NE(monitor, nullptr);
+  monitor->chooseTrendFile = [&] { return Q(rig / "Trend.DAT"); };
+  ASSERT_TRUE(Press(monitor, "Define Trendfile"));
+  ASSERT_TRUE(Press(monitor, "Start Überwachung"));
+  flex::SimulationTiming timing;
+  timing.fileMs = 300;
+  timing.holdMs = 500;
+  monitor->Monitor().Simulation().SetTiming(timing);
+  ASSERT_TRUE(Press(monitor, "Start Simulation"));
+  // A pass evaluated: the status table has a row after the reference's.
+  const auto evaluated = [&] {
+    for (const std::string& line : kv::split(kvtest::readBytes(rig / "Achsschenkel.STR"), '\n')) {
+      const std::vector<std::string> f = kv::split(line, '\t');
+      if (f.size() >= 5 && f[0] != "Date" && f[2] != "REF") return true;
+    }
+    return false;
+  };
+  for (int k = 0; k < 60 * 20 && !evaluated(); ++k) QTest::qWait(50);
+  EXPECT_TRUE(evaluated()) << kvtest::readBytes(rig / "Achsschenkel.STR");
+  QTest::mouseClick(monitor->button(1038), Qt::LeftButton);  // the simulation ends
+  QTest::mouseClick(monitor->button(192), Qt::LeftButton);   // the watch ends
+  ExpectNoStall();
+  ExpectNoMessage();
+  for (kvgui::Document* d : app->documents()) d->setModified(false);
+}
+
+// "Kopieren..." and then "Verschieben..." of a project of many recordings: each copy whole, the
+// copy open in place of its source, the moved sources gone.
+TEST_F(StallRoads, CopyAndMoveOfAProjectOfManyRecordings) {
+  const fs::path project = ProjectOfManyRecordings(34), copy = dir / "copy";
+  const auto files = kvtest::folderContents(project);
+  CProjektView* view = WatchedProjectWindow(project, copy);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(TriggerMenu("Projekt", "Kopieren..."));
+  QTest::qWait(50);
+  ASSERT_EQ(OpenProjectFolders(), std::vector<fs::path>{copy});
+  view = dynamic_cast<CProjektView*>(app->documents().back()->views().front());
+  ASSERT_NE(view, nullptr);
+  frame().mdiArea()->setActiveSubWindow(view->frame());
+  const fs::path moved = dir / "moved";
+  view->m_chooseTargetFolder = [&] { return Q(moved); };
+  report.queueAnswer(kv::MsgAnswer::Yes);
+  ASSERT_TRUE(TriggerMenu("Projekt", "Verschieben..."));
+  QTest::qWait(50);
+  ExpectNoStall();
+  report.clear();  // the questions to make the folders
+  EXPECT_EQ(OpenProjectFolders(), std::vector<fs::path>{moved});
+  kvtest::expectFolderAsBefore(files, project);
+  EXPECT_EQ(kvtest::folderContents(moved).size(), files.size());
+  EXPECT_TRUE(kvtest::folderContents(copy).empty());
+}
+
+// "Kopieren..." cancelled in its progress window in the middle of the copy: the window answered
+// throughout, the target folder it made is gone again, the project is as it was and stays open.
+TEST_F(StallRoads, CopyOfAProjectOfManyRecordingsCancelledInTheMiddle) {
+  const fs::path project = ProjectOfManyRecordings(34), copy = dir / "copy";
+  const auto files = kvtest::folderContents(project);
+  CProjektView* view = WatchedProjectWindow(project, copy);
+  ASSERT_NE(view, nullptr);
+  // "Abbrechen" once the bar shows a part of the copy done.
+  int cancelledAt = -1;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<kvgui::ProgressBarWindow*>(w); p && p->isVisible() && p->barValue() >= 10 && cancelledAt < 0) {
+        cancelledAt = p->barValue();
+        ASSERT_TRUE(Press(p, "Abbrechen"));
+      }
+  });
+  watcher.start(20);
+  ASSERT_TRUE(TriggerMenu("Projekt", "Kopieren..."));
+  watcher.stop();
+  QTest::qWait(50);
+  ExpectNoStall();
+  EXPECT_GE(cancelledAt, 10) << "the copy showed no progress window to cancel in";
+  EXPECT_LT(cancelledAt, 100);
+  report.clear();  // the question to make the folder
+  EXPECT_FALSE(fs::exists(copy));
+  kvtest::expectFolderAsBefore(files, project);
+  EXPECT_EQ(OpenProjectFolders(), std::vector<fs::path>{project});
+}
+
+// "Konvertierung  Exceldatei" on an old binary workbook of a full sheet (65536 rows of sixteen
+// channels, made by xlwt): the file chosen, the columns confirmed, the recording written and
+// opened.
+TEST_F(StallRoads, ExcelImportOfAFullXlsSheet) {
+  const fs::path book = dir / "Messung.xls";
+  const auto made = kvtest::runPython(
+      "import sys, math, xlwt\n"
+      "wb = xlwt.Workbook()\n"
+      "ws = wb.add_sheet('Messung')\n"
+      "for c in range(16):\n"
+      "    ws.write(0, c, 'Kanal%d' % (c + 1))\n"
+      "    ws.write(1, c, 'kN')\n"
+      "for r in range(2, 65536):\n"
+      "    for c in range(16):\n"
+      "        ws.write(r, c, math.sin(0.01 * r * (c + 1)))\n"
+      "wb.save(sys.argv[1])\n",
+      {book.string()});
+  if (made.status != 0) GTEST_SKIP() << "xlwt did not make the workbook";
+  StartWatched();
+  frame().show();
+  WhenModal<QFileDialog>([&](QFileDialog& d) {
+    d.findChild<QLineEdit*>("fileNameEdit")->setText(Q(book));
+    static_cast<QDialog&>(d).accept();
+  });
+  bool confirmed = false;
+  WhenModal<CTextInfoDialog>([&](CTextInfoDialog& d) {
+    confirmed = true;
+    static_cast<QDialog&>(d).accept();
+  });
+  ASSERT_TRUE(TriggerMenu("Tools", "Konvertierung  Exceldatei"));
+  QTest::qWait(50);
+  ExpectNoStall();
+  ExpectNoMessage();
+  EXPECT_TRUE(confirmed);
+  // A drive file, the output format the program starts with.
+  EXPECT_TRUE(fs::exists(dir / "Messung.DRV"));
+}
+
+}  // namespace
