@@ -7,12 +7,16 @@
 // KOLVAR_THREADS) and with one worker. Each run is also set against counting the same samples
 // from memory (CRainflowCounter::Feed over every channel, on as many workers) plus that one
 // read: what the file road adds on top of the two is its own overhead, judged at the end, as is
-// how much faster all workers count than one (at least 4.2 times on five, or what the read of the
-// same blocks allows, see kSpreadLimit; measured in the run
-// on all workers, in rounds of one run on each, see kSpreadRounds). The read is the plain way
-// of reading a recording once:
-// ReadBlockPhysical of all channels on one thread, in blocks of 16,384 samples per channel (the
-// fastest block size here).
+// how much faster all workers count than one (at least 4.2 times on five, or what the floor of
+// the same work allows on as many workers, see kSpreadLimit; measured in the run on all
+// workers, in rounds of one run on each, see kSpreadRounds). The read is the plain way of
+// reading a recording once: ReadBlockPhysical of all channels on one thread, in blocks of
+// 16,384 samples per channel (the fastest block size here).
+//
+// A run is timed as the user waits for it: the counting, its results and its log written and
+// closed. Feed is given the floats the file stores, widened into blocks of doubles of the
+// first pass's block size, its loop start found before its clock starts; every counting's
+// matrices, cycle totals and damages are checked against Feed's in the same run.
 //
 // The same three signals are also counted from one-channel float files of 20,000,000 samples
 // (BM_RainflowOneChannel): on one worker against Feed plus one read pass (limit 1.1) and
@@ -32,6 +36,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -47,10 +52,12 @@
 #include "core/general/MainClassInfo.h"
 #include "core/general/MainDamageParams.h"
 #include "core/general/ReportFile.h"
+#include "platform/LargeMemory.h"
 #include "platform/Parallel.h"
 #include "platform/Profile.h"
 #include "support/BenchData.h"
 #include "support/FeedLoop.h"
+#include "support/FloorRead.h"
 #include "support/HostProbe.h"
 #include "support/PairedRounds.h"
 #include "support/Verdict.h"
@@ -74,24 +81,29 @@ struct FileRoadCase {
   double limit = kFileRoadLimit;
 };
 std::vector<FileRoadCase> g_fileRoad;
+// Each counting's results against Feed's of the same samples, in the order they ran.
+std::vector<std::pair<std::string, bool>> g_checks;
 // Sixteen channels on every worker against one worker: at least this on five workers (below
 // five, the same share per worker: 0.84 times the workers). Both are measured in the run on
 // every worker, in rounds that take one run on one worker and one on all, each the best of its
 // rounds: the host takes time away from either in bursts, and runs minutes apart, or the mean
 // of a few, judged its load more than the counting.
 //
-// Its ceiling is measured in the same run: the same blocks read positionally on one worker and
-// on all, as the first pass reads them (see readBlocksOnWorkers), what the memory lets the read
-// path spread to. About half of counting the smooth signal is that read, and the scan after it
-// passes over the same bytes at the memory's pace too, so its spread follows the read's: 0.95
-// to 0.99 of it in every run on the 15-core virtual machine but one whose read rounds were
-// themselves slowed (read 3.53, count 4.24), the read spread moving between 4.17 and 4.50 from
-// run to run. Where the read spreads less than 1.1 times the limit, the
-// limit is the read's spread over 1.1 (as every other limit here stands 1.1 times above its
-// floor), so that a host whose memory cannot feed five workers faster fails no run for it; the
-// signals that count more than they read still show their own spread beside it.
+// Its floor is measured in the same rounds, on one worker and on as many as the run: the same
+// bytes read with page-aligned positional reads, block by block as the first pass takes them,
+// and passed over (floorOnWorkers), what the host lets a read of the file spread to. About half
+// of counting the smooth signal is that read, and the scan after it passes over the same bytes
+// at the memory's pace too, so its spread follows the read's. Where the floor spreads less
+// than 1.1 times the limit, the limit is the floor's spread over 1.1 (as every other limit
+// here stands 1.1 times above its floor), so that a host whose memory cannot feed five
+// workers faster fails no run for it. And a run passes whose time on all workers is within
+// 1.1 times the floor on as many workers, whatever its one-worker side took: a faster
+// one-worker count (its read ahead, a quicker scan) lowers the speed-up of a run that already
+// stands at the host's ceiling, which is no fault of the run on all workers. The first pass's
+// own reads on one worker and on all are printed beside (not judged).
 constexpr double kSpreadLimit = 4.2;
 constexpr double kSpreadCeilingShare = 1.0 / 1.1;
+constexpr double kFloorLimit = 1.1;
 // Nine rounds: in one run of five, the host took a processor's time away through every round
 // of one signal (the five-worker side 30 % slower in each, the arithmetic check after the run
 // at 1.33) and gave it back for the next; nine span twice the time for the same cost of a few
@@ -99,7 +111,8 @@ constexpr double kSpreadCeilingShare = 1.0 / 1.1;
 constexpr int kSpreadRounds = 9;
 struct SpreadCase {
   double one = 0.0, all = 0.0;  // seconds per run, the best of the rounds
-  double readOne = 0.0, readAll = 0.0;
+  double readOne = 0.0, readAll = 0.0;    // the first pass's own reads
+  double floorOne = 0.0, floorAll = 0.0;  // the floor (floorOnWorkers)
   unsigned workers = 0;
 };
 SpreadCase g_spread[3];
@@ -186,6 +199,7 @@ class ResultSink : public CLuran {
       cycles += cells[i];
       digest = (digest ^ cells[i]) * 1099511628211ull;
     }
+    matrices.emplace_back(cells, cells + (kClasses + 1) * (kClasses + 1));
   }
   bool ReadHeader(int) override { return true; }
   double RawToPhysical(int, double raw, int) const override {
@@ -193,7 +207,33 @@ class ResultSink : public CLuran {
   }
   std::uint64_t cycles = 0;
   std::uint64_t digest = 14695981039346656037ull;  // FNV-1a over every matrix written
+  std::vector<std::vector<std::uint64_t>> matrices;  // in the order of the channel list
 };
+
+// What a count of every channel gave: per channel its matrix, cycle total and damage sum.
+struct CountResult {
+  std::vector<std::vector<std::uint64_t>> matrices;
+  std::vector<std::uint64_t> cycles;
+  std::vector<double> damages;
+};
+
+// Whether two counts of the same samples agree: every matrix and cycle total, every damage sum
+// to the bit (the sums are exact, rounded once, so the order of the cycles does not change them).
+bool sameCount(const CountResult& a, const CountResult& b) {
+  if (a.matrices != b.matrices || a.cycles != b.cycles || a.damages.size() != b.damages.size()) return false;
+  for (std::size_t c = 0; c < a.damages.size(); ++c)
+    if (std::memcmp(&a.damages[c], &b.damages[c], sizeof(double)) != 0) return false;
+  return true;
+}
+
+// The block of the counting's first pass, samples per channel (see RainflowWorkers.h): about
+// 4 MiB of doubles for all channels, within 4,096 to 65,536. On one worker the pass takes
+// blocks of at least 1 MiB of floats for its read ahead; Feed keeps this one, which suits it
+// better (its blocks of doubles stay in a processor's own cache).
+std::uint64_t roadBlock(int channels, std::uint64_t samples) {
+  const std::uint64_t perChannel = (std::uint64_t{4} << 20) / sizeof(double) / std::max(channels, 1);
+  return std::min<std::uint64_t>(std::clamp<std::uint64_t>(perChannel, 4096, 65536), samples);
+}
 
 std::unique_ptr<CRPCFile> openRecording(int signal, int channels = kChannels,
                                         std::uint64_t samples = kSamples) {
@@ -221,21 +261,21 @@ double readEveryChannel(CInputfile& f) {
 }
 
 // Every channel's float blocks read positionally the way the counting's first pass reads them
-// on several workers (blocks of 32,768 samples per channel, each worker into memory of its
-// own), the blocks shared out to `workers` workers, each block's values summed so that they
-// pass through the core that read them. Seconds of the wall clock.
-double readBlocksOnWorkers(const CInputfile& f, unsigned workers) {
-  constexpr std::uint64_t block = 32768;
+// on several workers (its block size, each worker into memory of its own, page-aligned as the
+// pass's slots are), the blocks shared out to `workers` workers, each block's values summed so
+// that they pass through the core that read them. Seconds of the wall clock.
+double readBlocksOnWorkers(const CInputfile& f, std::uint64_t samples, unsigned workers) {
+  const std::uint64_t block = roadBlock(f.GetChannelCount(), samples);
   const int channels = f.GetChannelCount();
-  const std::uint64_t samples = f.GetSampleCount();
   const std::size_t blocks = static_cast<std::size_t>((samples + block - 1) / block);
   kv::setWorkerCount(workers);
   std::vector<double> sums(blocks, 0.0);
   const auto t0 = std::chrono::steady_clock::now();
   kv::parallelFor(blocks, [&](std::size_t b) {
-    thread_local std::vector<float> values;
+    thread_local kv::LargeArray<float> values;
     thread_local std::vector<unsigned char> scratch;
-    values.resize(static_cast<std::size_t>(channels) * block);
+    if (values.size() < static_cast<std::size_t>(channels) * block)
+      values.allocate(static_cast<std::size_t>(channels) * block);
     std::vector<float*> outs(channels);
     for (int c = 0; c < channels; ++c) outs[c] = values.data() + static_cast<std::size_t>(c) * block;
     const std::uint64_t from = 1 + b * block;
@@ -249,68 +289,112 @@ double readBlocksOnWorkers(const CInputfile& f, unsigned workers) {
     sums[b] = sum;
   });
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  kv::setWorkerCount(0);
   benchmark::DoNotOptimize(sums.data());
   return seconds;
 }
 
-// Every channel of the recording in memory, read once before anything is timed.
-std::vector<std::vector<double>> channelsOf(CInputfile& f) {
+// The floor of the pass over samples 1 .. `samples` on `workers` workers: the groups of the
+// recording that hold them, every channel's part of a block one after the other in the file,
+// read a block at a time and passed over (support/FloorRead.h).
+double floorOnWorkers(const std::filesystem::path& path, int channels, std::uint64_t samples, unsigned workers) {
+  constexpr std::uint64_t kHeader = 2048, kGroup = 2048;  // as recording() writes them
+  const std::uint64_t bytes = (samples + kGroup - 1) / kGroup * kGroup * channels * sizeof(float);
+  const std::size_t piece = static_cast<std::size_t>(roadBlock(channels, samples) * channels * sizeof(float));
+  return kvbench::ReadAndPassOnWorkers(path, kHeader, bytes, piece, workers);
+}
+
+// Samples 1 .. `samples` of every channel of the recording in memory as the floats the file
+// stores (the range a counting run counts: the file holds whole frames beyond it), read once
+// before anything is timed.
+std::vector<std::vector<float>> channelsOf(CInputfile& f, std::uint64_t samples) {
   const int channels = f.GetChannelCount();
-  const std::uint64_t samples = f.GetSampleCount();
-  std::vector<std::vector<double>> all(channels, std::vector<double>(samples));
+  std::vector<std::vector<float>> all(channels, std::vector<float>(samples));
   constexpr std::uint64_t block = 16384;
-  std::vector<double*> outs(channels);
+  std::vector<float*> outs(channels);
   for (std::uint64_t b = 1; b <= samples; b += block) {
     for (int c = 0; c < channels; ++c) outs[c] = all[c].data() + (b - 1);
-    f.ReadBlockPhysical(b, std::min(block, samples - b + 1), outs.data());
+    f.ReadBlockPhysicalFloat(b, std::min(block, samples - b + 1), outs.data());
   }
   return all;
 }
 
 // The counting alone: each channel counted from memory as the run counts it (the same classes,
-// gate, damage and loop start, damage settled in batches), fed in blocks copied out of the
-// samples, the channels shared out to the workers of the pool. Seconds of the wall clock.
-double feedEveryChannel(const std::vector<std::vector<double>>& all,
-                        const std::vector<CMainClassInfo>& classes,
-                        const std::vector<CMainDamageParams>& damage, std::uint16_t minerFlags) {
-  constexpr std::size_t block = 16384;
-  const std::size_t channels = all.size();
-  std::vector<std::uint64_t> cycles(channels);
-  const auto t0 = std::chrono::steady_clock::now();
-  kv::parallelFor(channels, [&](std::size_t c) {
-    const std::vector<double>& v = all[c];
-    const CMainClassInfo& ci = classes[c];
-    std::vector<std::uint64_t> matrix((kClasses + 1) * (kClasses + 1), 0);
-    std::vector<double> room(1024);
-    CRainflowCounterSetup s;
-    s.First = 1;
-    s.Last = v.size();
-    s.ClassCount = static_cast<std::uint16_t>(kClasses);
-    s.Upper = ci.Upper;
-    s.Lower = ci.Lower;
-    s.Width = (ci.Upper - ci.Lower) / kClasses;
-    s.Gate = s.Width * ci.Hysteresis / 100.0;
-    s.Channel = static_cast<int>(c) + 1;
-    s.MinerFlags = minerFlags;
-    s.Damage = &damage[c];
-    s.Matrix = matrix.data();
-    s.Pending = room.data();
-    s.PendingCapacity = room.size();
-    s.SettleWhenFull = true;
-    const auto at = [&](std::uint64_t p) { return v[p - 1]; };
-    const std::uint64_t minPos =
-        static_cast<std::uint64_t>(std::min_element(v.begin(), v.end()) - v.begin()) + 1;
-    const std::uint64_t p0 = CRainflowCounter::FindLoopStart(s.First, s.Last, minPos, at);
-    CRainflowCounter counter;
-    counter.Start(s, p0, at(p0));
-    std::vector<double> piece(block);
-    kvbench::FeedRoundTheLoop(counter, v.data(), s.First, s.Last, p0, piece);
-    counter.SettleDamage();
-    cycles[c] = counter.CycleTotal();
-  });
-  benchmark::DoNotOptimize(cycles.data());
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+// gate, damage and loop start, damage settled in batches), fed the floats the file stores in
+// blocks of the first pass's size widened to doubles, the channels shared out to the workers of
+// the pool. Everything but the feeding is made before the clock starts: the loop's start (the
+// first minimum, a pass over the samples that the file road makes within its own scan), the
+// matrices and rooms. run() gives the seconds of the wall clock and leaves the results.
+class FeedEveryChannel {
+ public:
+  FeedEveryChannel(const std::vector<std::vector<float>>& all, const std::vector<CMainClassInfo>& classes,
+                   const std::vector<CMainDamageParams>& damage, std::uint16_t minerFlags)
+      : m_all(all), m_setups(all.size()), m_starts(all.size()) {
+    const std::size_t channels = all.size();
+    m_block = roadBlock(static_cast<int>(channels), all.empty() ? 1 : all[0].size());
+    m_matrices.assign(channels, std::vector<std::uint64_t>((kClasses + 1) * (kClasses + 1), 0));
+    m_rooms.assign(channels, std::vector<double>(1024));
+    m_pieces.assign(channels, std::vector<double>(m_block));
+    m_counters.resize(channels);
+    for (std::size_t c = 0; c < channels; ++c) {
+      const std::vector<float>& v = all[c];
+      const CMainClassInfo& ci = classes[c];
+      CRainflowCounterSetup& s = m_setups[c];
+      s.First = 1;
+      s.Last = v.size();
+      s.ClassCount = static_cast<std::uint16_t>(kClasses);
+      s.Upper = ci.Upper;
+      s.Lower = ci.Lower;
+      s.Width = (ci.Upper - ci.Lower) / kClasses;
+      s.Gate = s.Width * ci.Hysteresis / 100.0;
+      s.Channel = static_cast<int>(c) + 1;
+      s.MinerFlags = minerFlags;
+      s.Damage = &damage[c];
+      s.Matrix = m_matrices[c].data();
+      s.Pending = m_rooms[c].data();
+      s.PendingCapacity = m_rooms[c].size();
+      s.SettleWhenFull = true;
+      const auto at = [&](std::uint64_t p) { return static_cast<double>(v[p - 1]); };
+      const std::uint64_t minPos = static_cast<std::uint64_t>(std::min_element(v.begin(), v.end()) - v.begin()) + 1;
+      m_starts[c] = CRainflowCounter::FindLoopStart(s.First, s.Last, minPos, at);
+      m_counters[c] = std::make_unique<CRainflowCounter>();
+    }
+    result.matrices.resize(channels);
+    result.cycles.resize(channels);
+    result.damages.resize(channels);
+  }
+
+  double run() {
+    for (std::vector<std::uint64_t>& m : m_matrices) std::fill(m.begin(), m.end(), 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    kv::parallelFor(m_all.size(), [&](std::size_t c) {
+      const std::vector<float>& v = m_all[c];
+      const std::uint64_t p0 = m_starts[c];
+      CRainflowCounter& counter = *m_counters[c];
+      counter.Start(m_setups[c], p0, v[p0 - 1]);
+      kvbench::FeedRoundTheLoop(counter, v.data(), m_setups[c].First, m_setups[c].Last, p0, m_pieces[c]);
+      counter.SettleDamage();
+    });
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    for (std::size_t c = 0; c < m_all.size(); ++c) {
+      result.matrices[c] = m_matrices[c];
+      result.cycles[c] = m_counters[c]->CycleTotal();
+      result.damages[c] = m_counters[c]->DamageSum();
+    }
+    return seconds;
+  }
+
+  CountResult result;  // of the last run
+
+ private:
+  const std::vector<std::vector<float>>& m_all;
+  std::uint64_t m_block = 1;
+  std::vector<CRainflowCounterSetup> m_setups;
+  std::vector<std::uint64_t> m_starts;
+  std::vector<std::vector<std::uint64_t>> m_matrices;
+  std::vector<std::vector<double>> m_rooms, m_pieces;
+  std::vector<std::unique_ptr<CRainflowCounter>> m_counters;
+};
 
 void BM_ReadEveryChannel(benchmark::State& state) {
   auto f = openRecording(static_cast<int>(state.range(0)));
@@ -371,9 +455,16 @@ struct CountingSetup {
       a.Log = &log;
       failed = rf.ProcessChannel(a) != 0;
     }
+    // The log is in place once the run is over, as a counting run closes it.
+    static_cast<void>(log.CloseLog(""));
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     cycles = result.cycles;
+    last.matrices = result.matrices;
+    last.damages = damages;
+    last.cycles.clear();
+    for (const std::vector<std::uint64_t>& m : result.matrices)
+      last.cycles.push_back(std::accumulate(m.begin(), m.end(), std::uint64_t{0}));
     // The results of the run, to compare builds in the benchmark's label: every matrix as one
     // digest, every damage sum to the last bit as another.
     std::uint64_t damageDigest = 1469598103934665603ull;
@@ -398,6 +489,7 @@ struct CountingSetup {
   std::vector<CInputfileinfo> records;
   CDamCalc settings;
   std::uint64_t cycles = 0;  // of the last channel of the last run
+  CountResult last;          // of the last run
 };
 
 // Arguments: the signal, and the workers of the run (0: the default of the worker pool, the
@@ -425,12 +517,14 @@ void BM_RainflowEveryChannel(benchmark::State& state) {
     state.SkipWithError("counting failed; see RUN.log");
     return;
   }
-  const std::vector<std::vector<double>> samples = channelsOf(*f);
+  const std::vector<std::vector<float>> samples = channelsOf(*f, setup.samples);
+  FeedEveryChannel feed(samples, setup.classes, setup.damage, setup.settings.Flags);
   double readSeconds = 0.0, countSeconds = 0.0, feedSeconds = 0.0;
+  bool same = true;
   for (auto _ : state) {
     state.PauseTiming();
     readSeconds += readEveryChannel(*f);
-    feedSeconds += feedEveryChannel(samples, setup.classes, setup.damage, setup.settings.Flags);
+    feedSeconds += feed.run();
     state.ResumeTiming();
     const double seconds = run();
     if (seconds < 0.0) {
@@ -438,6 +532,7 @@ void BM_RainflowEveryChannel(benchmark::State& state) {
       break;
     }
     countSeconds += seconds;
+    same = same && sameCount(setup.last, feed.result);
   }
   if (requested != 1 && !state.error_occurred()) {
     SpreadCase& spread = g_spread[signal];
@@ -449,15 +544,28 @@ void BM_RainflowEveryChannel(benchmark::State& state) {
     }));
     spread.one = best.one;
     spread.all = best.all;
+    // The results of the runs on one worker and on all alike: the last round's against Feed.
+    same = same && sameCount(setup.last, feed.result);
     const kvbench::RoundPair reads = kvbench::BestOfEach(kvbench::PairedRounds(kSpreadRounds, [&](bool one) {
-      return readBlocksOnWorkers(*f, one ? 1 : workers);
+      return readBlocksOnWorkers(*f, kSamples, one ? 1 : workers);
     }));
     spread.readOne = reads.one;
     spread.readAll = reads.all;
+    const std::filesystem::path path = recording(signal, kChannels, kSamples);
+    const kvbench::RoundPair floors = kvbench::BestOfEach(kvbench::PairedRounds(kSpreadRounds, [&](bool one) {
+      return floorOnWorkers(path, kChannels, kSamples, one ? 1 : workers);
+    }));
+    spread.floorOne = floors.one;
+    spread.floorAll = floors.all;
     state.counters["read_spread"] = reads.all > 0.0 ? reads.one / reads.all : 0.0;
+    state.counters["floor_spread"] = floors.all > 0.0 ? floors.one / floors.all : 0.0;
     state.counters["spread_one_s"] = spread.one;
     state.counters["spread_all_s"] = spread.all;
   }
+  if (!state.error_occurred())
+    g_checks.push_back({std::string(kNames[signal]) + ", 16 channels on " + std::to_string(workers) + " worker" +
+                            (workers == 1 ? "" : "s") + ": matrices, cycles and damages against Feed",
+                        same});
   kv::setWorkerCount(0);
   const double iterations = static_cast<double>(state.iterations());
   const double sampleCount = static_cast<double>(kSamples) * kChannels;
@@ -499,9 +607,10 @@ void BM_RainflowOneChannel(benchmark::State& state) {
   CountingSetup setup(1, kOneSamples);
   kv::setWorkerCount(requested);
   const unsigned workers = kv::workerCount();
-  const std::vector<std::vector<double>> samples = channelsOf(*f);
+  const std::vector<std::vector<float>> samples = channelsOf(*f, setup.samples);
+  FeedEveryChannel feeding(samples, setup.classes, setup.damage, setup.settings.Flags);
   double road = 1e30, read = 1e30, feed = 1e30;
-  bool failed = false;
+  bool failed = false, same = true;
   for (auto _ : state) {
     for (int r = 0; r < kOneRounds && !failed; ++r)
       for (int k = 0; k < 3; ++k) {
@@ -513,9 +622,9 @@ void BM_RainflowOneChannel(benchmark::State& state) {
             break;
           }
           case 1: read = std::min(read, readEveryChannel(*f)); break;
-          default:
-            feed = std::min(feed, feedEveryChannel(samples, setup.classes, setup.damage, setup.settings.Flags));
+          default: feed = std::min(feed, feeding.run());
         }
+        if (r > 0 && k == 2) same = same && sameCount(setup.last, feeding.result);
       }
   }
   kv::setWorkerCount(0);
@@ -523,6 +632,9 @@ void BM_RainflowOneChannel(benchmark::State& state) {
     state.SkipWithError("counting failed; see RUN.log");
     return;
   }
+  g_checks.push_back({std::string(kNames[signal]) + ", one channel on " + std::to_string(workers) +
+                          " worker" + (workers == 1 ? "" : "s") + ": matrix, cycles and damage against Feed",
+                      same});
   state.counters["workers"] = workers;
   state.counters["road_ms"] = road * 1e3;
   state.counters["read_ms"] = read * 1e3;
@@ -560,21 +672,29 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   kvbench::HostProbe::Print("after", kv::workerCount());
   kvbench::Verdict verdict;
+  for (const auto& [what, same] : g_checks) verdict.Checked(what, same);
   for (const FileRoadCase& c : g_fileRoad) verdict.AtMost(c.name, c.ratio, c.limit, c.workers);
   for (int signal = 0; signal < 3; ++signal) {
     const SpreadCase& c = g_spread[signal];
     if (c.workers < 2) continue;  // one worker alone: nothing to spread
     double limit = c.workers >= 5 ? kSpreadLimit : kSpreadLimit / 5.0 * c.workers;
-    if (c.readAll > 0.0) {
-      const double readSpread = c.readOne / c.readAll;
-      std::printf("%s: the first pass's blocks read on %u workers %.2f x faster than on one (%.1f / %.1f ms); "
-                  "limit: the smaller of %.2f and %.2f over 1.1\n",
-                  kNames[signal], c.workers, readSpread, c.readOne * 1e3, c.readAll * 1e3, limit,
-                  readSpread);
-      limit = std::min(limit, readSpread * kSpreadCeilingShare);
+    double overFloor = 0.0;
+    if (c.readAll > 0.0)
+      std::printf("%s: the first pass's own blocks read on %u workers %.2f x faster than on one (%.1f / %.1f ms)\n",
+                  kNames[signal], c.workers, c.readOne / c.readAll, c.readOne * 1e3, c.readAll * 1e3);
+    if (c.floorAll > 0.0 && c.floorOne > 0.0) {
+      const double floorSpread = c.floorOne / c.floorAll;
+      overFloor = c.all / c.floorAll;
+      std::printf("%s: the floor, the same bytes read page-aligned and passed over, on %u workers %.2f x faster "
+                  "than on one (%.1f / %.1f ms); limit: the smaller of %.2f and %.2f over 1.1; on %u workers the "
+                  "count takes %.1f ms, %.2f x the floor there\n",
+                  kNames[signal], c.workers, floorSpread, c.floorOne * 1e3, c.floorAll * 1e3, limit, floorSpread,
+                  c.workers, c.all * 1e3, overFloor);
+      limit = std::min(limit, floorSpread * kSpreadCeilingShare);
     }
-    verdict.AtLeast(std::string(kNames[signal]) + " ProcessChannel, 16 channels, 1 worker / all",
-                    c.one > 0.0 && c.all > 0.0 ? c.one / c.all : 0.0, limit, c.workers);
+    verdict.SpreadOrFloor(std::string(kNames[signal]) + " ProcessChannel, 16 channels, 1 worker / all",
+                          c.one > 0.0 && c.all > 0.0 ? c.one / c.all : 0.0, limit, overFloor, kFloorLimit,
+                          c.workers);
   }
   return verdict.ExitCode();
 }

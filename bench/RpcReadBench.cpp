@@ -166,7 +166,7 @@ void BM_RpcRead(benchmark::State& state) {
   const bool isFloat = state.range(0) != 0;
   const int channels = static_cast<int>(state.range(1));
   const auto path = filePath(isFloat, channels);
-  std::vector<char> buffer((1 << 20) + kv::kCacheLine, 1);
+  std::vector<char> buffer((1 << 20) + kv::kPageSize, 1);
   std::vector<std::vector<double>> doubles;
   std::vector<std::vector<float>> floats;
   using Clock = std::chrono::steady_clock;
@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
     for (int channels : {16, 1}) {
       writeFile(isFloat, channels);
       // Once through the page cache before anything is timed.
-      std::vector<char> piece((1 << 20) + kv::kCacheLine);
+      std::vector<char> piece((1 << 20) + kv::kPageSize);
       kvbench::ReadRaw(filePath(isFloat, channels), piece);
     }
   Reporter reporter;

@@ -7,7 +7,9 @@
 // amplitudes 1, 0.6, 0.3 and 0.15 plus uniform noise of +-0.1, and uniform white noise. Each is
 // counted as the program counts a channel: 64 classes over its range widened by 10 %, a gate
 // of one class width, the damage of every closed cycle summed, the loop started at the
-// channel's minimum and fed in blocks of doubles converted from the floats.
+// channel's minimum and fed in blocks of doubles converted from the floats. Each signal's last
+// count is checked against the plain, slow count the counter's tests take as their reference
+// (the same matrix and cycle total, the damage within 1e-9), computed after the timing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,6 +30,7 @@
 #include "platform/Profile.h"
 #include "../support/FeedLoop.h"
 #include "../support/JudgeRatios.h"
+#include "support/RainflowReference.h"
 
 namespace {
 
@@ -123,6 +126,7 @@ Extremes extremesOf(const std::vector<float>& v) {
 struct Counted {
   std::uint64_t cycles = 0;
   double damage = 0.0;
+  CRainflowCounterSetup setup;  // what it was counted with
 };
 
 // One channel counted as the program counts it: round the loop from the minimum.
@@ -152,8 +156,25 @@ Counted countOf(const std::vector<float>& v, const CMainDamageParams& damage,
   std::vector<double> block(kBlock);
   kvbench::FeedRoundTheLoop(counter, v.data(), s.First, s.Last, p0, block);
   counter.SettleDamage();
-  return {counter.CycleTotal(), counter.DamageSum()};
+  return {counter.CycleTotal(), counter.DamageSum(), s};
 }
+
+// The count's matrix, cycle total and damage against the reference's of the same samples and
+// classes.
+bool sameAsReference(const std::vector<float>& v, const Counted& c, const std::vector<std::uint64_t>& matrix) {
+  kvtest::Scheme scheme;
+  scheme.n = c.setup.ClassCount;
+  scheme.upper = c.setup.Upper;
+  scheme.lower = c.setup.Lower;
+  scheme.width = c.setup.Width;
+  scheme.gate = c.setup.Gate;
+  scheme.flags = c.setup.MinerFlags;
+  scheme.damage = *c.setup.Damage;
+  const kvtest::RefOutcome want = kvtest::Reference(std::vector<double>(v.begin(), v.end()), scheme);
+  return want.cycles == c.cycles && want.matrix == matrix &&
+         std::fabs(want.damage - c.damage) <= 1e-9 * std::fabs(want.damage);
+}
+std::vector<std::pair<int, bool>> g_checks;  // per signal: its count the reference's
 
 // The thread's own processor time: on a shared machine the wall clock also counts the time
 // the thread waited for a processor, which would make either figure of the ratio noise.
@@ -195,6 +216,7 @@ void BM_CountAgainstSum(benchmark::State& state) {
   state.counters["ratio"] = countTime / sumTime;
   state.counters["cycles"] = static_cast<double>(last.cycles);
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kSamples));
+  g_checks.emplace_back(static_cast<int>(state.range(0)), sameAsReference(v, last, matrix));
 }
 
 BENCHMARK(BM_CountAgainstSum)->ArgName("signal")->Arg(kWalk)->Arg(kSines)->Arg(kWhite)
@@ -211,6 +233,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   kvbench::Verdict verdict;
   static const char* const kNames[] = {"random walk", "sines", "white noise"};
+  for (const auto& [which, same] : g_checks)
+    verdict.Checked(std::string("count of the ") + kNames[which] + " against the plain reference count", same);
   static const double kLimits[] = {20.0, 20.0, 30.0};
   for (const auto& [name, ratio] : reporter.Ratios()) {
     const std::size_t at = name.find("signal:");

@@ -85,7 +85,7 @@ void BM_MappedSequentialRead(benchmark::State& state) {
 }
 
 void BM_PlainSequentialRead(benchmark::State& state) {
-  constexpr std::size_t kBytes = (1 << 20) + kv::kCacheLine;
+  constexpr std::size_t kBytes = (1 << 20) + kv::kPageSize;
   kv::LargeArray<char> buffer(kBytes);
   std::memset(buffer.data(), 1, kBytes);
   for (auto _ : state) benchmark::DoNotOptimize(kvbench::ReadRaw(dtaPath(), buffer.data(), kBytes));
@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
   writeFile();
   {
     // Once through the page cache before anything is timed.
-    std::vector<char> piece((1 << 20) + kv::kCacheLine);
+    std::vector<char> piece((1 << 20) + kv::kPageSize);
     kvbench::ReadRaw(dtaPath(), piece);
   }
   benchmark::Initialize(&n, args.data());

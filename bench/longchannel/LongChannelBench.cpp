@@ -17,10 +17,19 @@
 // the runs on all workers take some five to thirty milliseconds. The program takes about
 // seven seconds.
 //
+// Each side of a round also times the floor of its runs on as many workers: the recording's
+// bytes read with page-aligned positional reads and passed over (support/FloorRead.h). Where
+// the floor spreads less than 1.1 times an algorithm's limit, the limit is the floor's spread
+// over 1.1; and an algorithm whose runs on all workers take at most 1.1 times the floor there
+// passes whatever its one-worker side took, which a faster one-worker run would otherwise count
+// against it.
+//
 // The recording is written once into the build tree, used by every benchmark and removed at
 // the end. The program prints each speed-up (one worker / all) with the worker count and its
 // limit and fails (exit code 1) when one is missed: FIR and spectrum 3.5, rainflow 2.5 on five
-// or more workers (the limits scale with fewer: 70 % and 50 % of the worker count).
+// or more workers (the limits scale with fewer: 70 % and 50 % of the worker count). After the
+// rounds each algorithm runs once on one worker and once on all, and the files they write must
+// be the same to the byte.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -54,6 +63,7 @@
 #include "platform/UserReport.h"
 #include "../support/BenchData.h"
 #include "../support/BenchFirRun.h"
+#include "../support/FloorRead.h"
 #include "../support/HostProbe.h"
 #include "../support/PairedRounds.h"
 #include "../support/Verdict.h"
@@ -238,26 +248,63 @@ struct RainflowCase {
 // in its fourteen other rounds, FIR 114 against 145-149 ms), which the runs on five workers,
 // waiting for their slowest processor, hardly ever get; the rounds' ratios, each of two
 // neighbouring measurements, keep both sides in the same spell.
+double medianOf(std::vector<double> r) {
+  if (r.empty()) return 0.0;
+  std::sort(r.begin(), r.end());
+  const std::size_t n = r.size();
+  return n % 2 ? r[n / 2] : 0.5 * (r[n / 2 - 1] + r[n / 2]);
+}
+
 struct Algorithm {
   const char* name;
   double share, cap;  // the limit: share of the workers, at most cap
+  std::vector<const char*> outputs;  // the files a run writes
   std::vector<kvbench::RoundPair> rounds;
+  std::vector<kvbench::RoundPair> floors;  // each side's floor, in the same rounds
+  bool same = false;  // the outputs of a run on one worker and on all alike
 
   std::vector<double> Ratios() const {
     std::vector<double> r;
     for (const kvbench::RoundPair& p : rounds) r.push_back(p.one / p.all);
     return r;
   }
-  double Median() const {
-    std::vector<double> r = Ratios();
-    if (r.empty()) return 0.0;
-    std::sort(r.begin(), r.end());
-    const std::size_t n = r.size();
-    return n % 2 ? r[n / 2] : 0.5 * (r[n / 2 - 1] + r[n / 2]);
+  double Median() const { return medianOf(Ratios()); }
+  // The floor's speed-up, and the runs on all workers over the floor there, each the median of
+  // the rounds.
+  double FloorSpread() const {
+    std::vector<double> r;
+    for (const kvbench::RoundPair& p : floors) r.push_back(p.one / p.all);
+    return medianOf(r);
+  }
+  double OverFloor() const {
+    std::vector<double> r;
+    for (std::size_t k = 0; k < rounds.size() && k < floors.size(); ++k) r.push_back(rounds[k].all / floors[k].all);
+    return medianOf(r);
   }
 };
 constexpr int kRunsPerSide = 3;
-Algorithm g_algorithms[3] = {{"Fir", 0.7, 3.5, {}}, {"Psd", 0.7, 3.5, {}}, {"Rainflow", 0.5, 2.5, {}}};
+constexpr double kFloorLimit = 1.1;
+Algorithm g_algorithms[3] = {{"Fir", 0.7, 3.5, {"LONGF.RSP"}, {}, {}},
+                             {"Psd", 0.7, 3.5, {"LONG.PSD", "LONG.TRN"}, {}, {}},
+                             {"Rainflow", 0.5, 2.5, {"LONG.FKO"}, {}, {}}};
+
+std::string bytesOf(const std::filesystem::path& p) {
+  std::FILE* f = std::fopen(p.c_str(), "rb");
+  if (!f) return {};
+  std::string out;
+  char buf[1 << 16];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+  std::fclose(f);
+  return out;
+}
+
+// The recording's bytes read and passed over on `workers` workers.
+double floorOf(unsigned workers) {
+  const std::filesystem::path path = g_dir / kFile;
+  std::error_code ec;
+  const std::uint64_t bytes = std::filesystem::file_size(path, ec);
+  return ec ? -1.0 : kvbench::ReadAndPassOnWorkers(path, 0, bytes, std::size_t{1} << 20, workers);
+}
 
 template <typename Clear, typename Run>
 void pairedRounds(benchmark::State& state, Algorithm& out, int rounds, Clear clear, Run run) {
@@ -273,8 +320,30 @@ void pairedRounds(benchmark::State& state, Algorithm& out, int rounds, Clear cle
     return seconds / kRunsPerSide;
   };
   for (auto _ : state) {
-    out.rounds = kvbench::PairedRounds(rounds, side);
+    // Each side's floor just before its runs: a round calls each side once.
+    std::vector<double> floorOne, floorAll;
+    out.rounds = kvbench::PairedRounds(rounds, [&](bool one) {
+      const double f = floorOf(one ? 1 : g_workers);
+      if (f < 0.0) return -1.0;
+      (one ? floorOne : floorAll).push_back(f);
+      return side(one);
+    });
+    out.floors.clear();
+    for (std::size_t k = 0; k < out.rounds.size(); ++k) out.floors.push_back({floorOne[k], floorAll[k]});
     if (out.rounds.empty()) state.SkipWithError("run failed");
+  }
+  // The outputs of one run on one worker against those of one on all.
+  std::vector<std::string> alone;
+  out.same = !out.rounds.empty();
+  for (int k = 0; k < 2 && out.same; ++k) {
+    kv::setWorkerCount(k == 0 ? 1 : g_workers);
+    clear();
+    out.same = run();
+    for (std::size_t f = 0; f < out.outputs.size() && out.same; ++f) {
+      const std::string bytes = bytesOf(g_dir / out.outputs[f]);
+      if (k == 0) alone.push_back(bytes);
+      else out.same = !bytes.empty() && bytes == alone[f];
+    }
   }
   kv::setWorkerCount(0);
   state.counters["workers"] = g_workers;
@@ -320,6 +389,10 @@ int main(int argc, char** argv) {
   std::printf("Median of %d paired rounds each (rainflow %d), %d runs a side a round.\n", kRounds, kRainflowRounds,
               kRunsPerSide);
   kvbench::Verdict verdict;
+  for (const Algorithm& a : g_algorithms)
+    if (!a.rounds.empty())
+      verdict.Checked(std::string(a.name) + ": the files of a run on one worker against those of a run on all",
+                      a.same);
   for (const Algorithm& a : g_algorithms) {
     if (!a.rounds.empty()) {
       const std::vector<double> r = a.Ratios();
@@ -329,10 +402,18 @@ int main(int argc, char** argv) {
                   a.name, *std::min_element(r.begin(), r.end()), *std::max_element(r.begin(), r.end()), 1e3 * best.one,
                   1e3 * best.all, best.one / best.all);
     }
-    const double limit = std::max(1.0, std::min(a.cap, a.share * g_workers));
-    verdict.AtLeast(std::string(a.name) + ", one channel of " + std::to_string(g_samples) +
-                        " samples, 1 worker / all (median of paired rounds)",
-                    a.Median(), limit, g_workers);
+    double limit = std::max(1.0, std::min(a.cap, a.share * g_workers));
+    const double floorSpread = a.FloorSpread();
+    if (floorSpread > 0.0) {
+      std::printf("%s: the floor, the recording read page-aligned and passed over, on %u workers %.2f x faster than "
+                  "on one (median of the rounds); limit: the smaller of %.2f and %.2f over 1.1; on %u workers the "
+                  "runs take %.2f x the floor there\n",
+                  a.name, g_workers, floorSpread, limit, floorSpread, g_workers, a.OverFloor());
+      limit = std::max(1.0, std::min(limit, floorSpread / kFloorLimit));
+    }
+    verdict.SpreadOrFloor(std::string(a.name) + ", one channel of " + std::to_string(g_samples) +
+                              " samples, 1 worker / all (median of paired rounds)",
+                          a.Median(), limit, a.OverFloor(), kFloorLimit, g_workers);
   }
   return verdict.ExitCode();
 }

@@ -1,5 +1,5 @@
 // The baseline of the reading benchmarks: every byte of a file through plain read() calls into
-// one reused buffer (1 MiB in the programs, from a cache line on), the least work that still
+// one reused buffer (1 MiB in the programs, from a page on), the least work that still
 // gets the bytes into the program. A buffer that held the whole file would make the baseline pay for page faults and
 // cache misses that no real read has.
 //
@@ -25,7 +25,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/dataio/LineStart.h"
+#include "core/dataio/PageStart.h"
 #include "platform/CpuFeatures.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -34,11 +34,11 @@
 
 namespace kvbench {
 
-// The reads go to the buffer's first cache line on, in whole pages: the system's copy into memory
-// 16 bytes past a line takes about three times as long, and where the heap puts a buffer would
-// otherwise decide how fast the baseline is (the programs give 1 MiB and a line).
+// The reads go to the buffer's first page on, in whole pages, as the readers' own do (see
+// core/dataio/PageStart.h): where the heap puts a buffer would otherwise decide how fast the
+// baseline is (the programs give 1 MiB and a page).
 inline std::uint64_t ReadRaw(const std::filesystem::path& path, char* data, std::size_t size) {
-  const std::size_t lead = kv::LineLead(data, 1);
+  const std::size_t lead = kv::PageLead(data, 1);
   if (size < lead + 4096) return 0;
   char* const start = data + lead;
   const std::size_t piece = (size - lead) / 4096 * 4096;

@@ -19,6 +19,31 @@ class Verdict {
   void AtLeast(const std::string& what, double ratio, double limit, unsigned workers) {
     judge(what, ratio, limit, workers, false);
   }
+  // A speed-up that reaches its limit, or a time on several workers within its limit of the
+  // floor measured on as many workers: the second lets a run pass whose one-worker side got
+  // faster while the run on all workers already stands at what the host allows, which the
+  // speed-up alone would count against it.
+  void SpreadOrFloor(const std::string& what, double speedUp, double speedUpLimit,
+                     double overFloor, double floorLimit, unsigned workers) {
+    if (!(speedUp > 0.0) || speedUp > 1e300) {
+      judge(what, speedUp, speedUpLimit, workers, false);
+      return;
+    }
+    const bool spread = speedUp >= speedUpLimit;
+    const bool floor = overFloor > 0.0 && overFloor <= floorLimit;
+    if (!spread && !floor) m_failed = true;
+    std::printf("%s: ratio %.2f (limit >= %.2f, %u worker%s), or on %u workers %.2f x their "
+                "floor there (limit <= %.2f) %s\n",
+                what.c_str(), speedUp, speedUpLimit, workers, workers == 1 ? "" : "s", workers,
+                overFloor, floorLimit, spread || floor ? "ok" : "FAILED");
+    std::fflush(stdout);
+  }
+  // What the program timed gave the same result as a reference computed in the same run.
+  void Checked(const std::string& what, bool same) {
+    if (!same) m_failed = true;
+    std::printf("%s: %s\n", what.c_str(), same ? "checked, the same" : "FAILED, not the same");
+    std::fflush(stdout);
+  }
   bool Failed() const { return m_failed; }
   int ExitCode() const { return m_failed ? 1 : 0; }
 

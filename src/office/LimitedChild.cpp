@@ -1,6 +1,7 @@
 #include "office/LimitedChild.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -54,6 +55,7 @@ ChildEnd RunLimitedChild(const std::function<bool(std::string& out)>& body, std:
   out.clear();
   int fds[2];
   if (::pipe(fds) != 0) return ChildEnd::NotStarted;
+  const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) {
     ::close(fds[0]);
@@ -61,6 +63,10 @@ ChildEnd RunLimitedChild(const std::function<bool(std::string& out)>& body, std:
     return ChildEnd::NotStarted;
   }
   if (pid == 0) {
+    // Killed when the thread that forked it ends, its process killed included; a parent that
+    // died before this line leaves the child to init, which the check after it catches.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(4);
     // A group of its own (set on both sides, whichever runs first), so that stopping it ends
     // whatever the library started too.
     ::setpgid(0, 0);

@@ -19,7 +19,9 @@ enum class ChildEnd { Done, Failed, TooLong, NotStarted, Cancelled };
 
 // Runs `body` in the child; its output comes back in `out` when it returned true and exited.
 // A child that crashes, exits otherwise or runs out of memory has Failed; one past its time or
-// its output limit was stopped (TooLong). Under the address sanitizer, whose shadow memory no
+// its output limit was stopped (TooLong); one whose caller cancelled was stopped (Cancelled).
+// The child dies with the thread that started it, also when that thread's process is killed,
+// so that none outlives its parent. Under the address sanitizer, whose shadow memory no
 // address-space limit allows, only the time and output limits hold.
 // Whether the memory limit holds in this build (not under the address sanitizer).
 bool ChildMemoryIsLimited();

@@ -7,6 +7,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Codepage.h"
+#include "platform/RunLeftovers.h"
 
 namespace kv {
 
@@ -25,7 +26,7 @@ bool TextFileWriter::open(const std::filesystem::path& file, Mode mode, TextEnco
   // nor is a folder of that name.
   struct stat old {};
   if (::stat(file.c_str(), &old) == 0 && (S_ISDIR(old.st_mode) || ::access(file.c_str(), W_OK) != 0)) return false;
-  std::string pattern = (file.parent_path() / ("." + file.filename().string() + ".kvtmp-XXXXXX")).string();
+  std::string pattern = ownedTemporaryPattern(file);
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) return false;
   // The replaced file's permissions, or those a new file gets.
@@ -77,8 +78,9 @@ bool TextFileWriter::flush() { return m_file && std::fflush(m_file) == 0; }
 bool TextFileWriter::close() {
   if (!m_file) return true;
   bool ok = !m_failed && std::fflush(m_file) == 0;
-  // A file that takes the place of another is on the disk before the rename.
-  if (ok && !m_temporary.empty() && ::fsync(::fileno(m_file)) != 0) ok = false;
+  // A file that takes the place of another is on the disk before the rename, unless its owner
+  // said it need not be.
+  if (ok && !m_temporary.empty() && m_syncBeforeRename && ::fsync(::fileno(m_file)) != 0) ok = false;
   if (std::fclose(m_file) != 0) ok = false;
   m_file = nullptr;
   if (!m_temporary.empty()) {

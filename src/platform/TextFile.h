@@ -32,10 +32,17 @@ class TextFileWriter {
   bool close();
   // Replace: throws the temporary file away; the file of that name stays as it was.
   void discard();
+  // Replace: whether close() puts the file on the disk (fsync) before the rename, so that
+  // after a power cut the name holds the old bytes or all the new ones (the default). A file
+  // that only records what a run did, a log, is renamed without: the rename alone keeps a
+  // failed or discarded file from taking the place, and the wait for the disk, longer than
+  // many a run's own writing, buys nothing a later run would miss. Kept across open().
+  void setSyncBeforeRename(bool sync) { m_syncBeforeRename = sync; }
 
  private:
   std::FILE* m_file = nullptr;
   std::filesystem::path m_target, m_temporary;  // Replace only
+  bool m_syncBeforeRename = true;
   bool m_failed = false;
   TextEncoding m_encoding = TextEncoding::Cp1252;
   bool m_lastWasCr = false;

@@ -114,8 +114,9 @@ TEST(ConversionScripts, FailuresSayWhatAndWhereInOneLineOfTheProgramsLanguage) {
       {"words.txt", {"tcon"}, 1, "words.txt: the file holds no columns of numbers.",
        "words.txt: Die Datei enthält keine Spalten mit Zahlen!"},
       {"run.txt", {"tcon", "-frmat", ".RMS"}, 2, "Unknown option: -frmat", "Unbekannte Option: -frmat"},
-      {"none.txt", {"tcon"}, 1, "The given file could not be opened! ", "Angegebene Datei konnte nicht geöffnet werden! "},
-      {"fake.RSP", {"datkonv", "-format", ".RMS"}, 1, "fake.RSP", "fake.RSP"},
+      {"none.txt", {"tcon"}, 1, "none.txt File not found!", "none.txt Datei nicht gefunden!"},
+      {"fake.RSP", {"datkonv", "-format", ".RMS"}, 1, "fake.RSP: the file is no RPC III file",
+       "fake.RSP: Die Datei ist keine RPC-III-Datei"},
       {"run.txt", {"datkonv"}, 1, "run.txt: only RPC III", "run.txt: Nur RPC III"},
   };
   for (const char* locale : {"en_US.UTF-8", "de_DE.UTF-8"}) {
@@ -203,6 +204,34 @@ TEST(ConversionScripts, GermanLocaleGivesTheSameFiles) {
   }
 }
 
+// A LURAN recording of 3000 steps converted into RPC III, which holds whole frames of 1024: the
+// conversion says that it repeats the last value 72 times and how much longer the time base
+// becomes, and the file holds exactly that.
+TEST(ConversionScripts, ConversionIntoRpcSaysItPadsToWholeFrames) {
+  kvtest::TempDir dir;
+  writeText(dir / "run.txt", 3000);
+  ASSERT_EQ(Start(KOLVAR_CLI, {"tcon", Path(dir / "run.txt"), "-first", "0", "-freq", "100", "-format", ".rms"}).exitCode, 0);
+  const ProgramRun r = Start(KOLVAR_CLI, {"datkonv", Path(dir / "run.RMS"), "-format", ".rsp"}, false, "en_US.UTF-8");
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
+  EXPECT_TRUE(lines[0].endsWith("run_RMS.RSP: RPC III stores whole frames of 1024 values: the 3000 values per channel "
+                                "get 72 repetitions of the last value (3072 values); the duration grows from 30 s "
+                                "to 30.72 s (2.40 %)."))
+      << lines[0].toStdString();
+  const std::string rsp = kvtest::readBytes(dir / "run_RMS.RSP");
+  ASSERT_EQ(rsp.compare(128, 17, "NUM_HEADER_BLOCKS"), 0);
+  const std::size_t data = static_cast<std::size_t>(std::stoi(rsp.substr(128 + 32))) * 512;
+  ASSERT_EQ(rsp.size(), data + 2 * 2048 * 2);  // two groups of 2048 steps
+  const auto raw = [&](std::size_t s) {
+    return static_cast<std::int16_t>(static_cast<unsigned char>(rsp[data + 2 * (s - 1)]) |
+                                     static_cast<unsigned char>(rsp[data + 2 * (s - 1) + 1]) << 8);
+  };
+  EXPECT_NE(raw(3000), 0);
+  for (std::size_t s = 3001; s <= 3072; ++s) EXPECT_EQ(raw(s), raw(3000)) << s;
+  for (std::size_t s = 3073; s <= 4096; ++s) EXPECT_EQ(raw(s), 0) << s;
+}
+
 #ifdef KOLVAR_PROGRAM
 TEST(ConversionScripts, ProgramSwitchesConvertWithoutWindows) {
   kvtest::TempDir dir;
@@ -284,42 +313,64 @@ TEST(ConversionScripts, BadInputsGiveOneMessageAndLeaveTheFolderAsItWas) {
   };
   const std::vector<Row> rows = {
       // RPC III
-      {"RPC III empty", {{"in.RSP", ""}}, "in.RSP", ".rms", 1, "in.RSP: error reading the file", {}},
+      {"RPC III empty", {{"in.RSP", ""}}, "in.RSP", ".rms", 1, "in.RSP: the file is empty.", {}},
       {"RPC III truncated in the header", {{"in.RSP", rsp.substr(0, 700)}}, "in.RSP", ".rms", 1,
-       "in.RSP: error reading the file", {}},
+       "in.RSP: the header is cut short at byte 700 of its 4608", {}},
       // The last group ends inside the second channel's part: 476 steps of 5120 are missing.
       {"RPC III truncated in the data", {{"in.RSP", rsp.substr(0, rsp.size() - 3000)}}, "in.RSP", ".rms", 1,
        "in.RSP: the data ends before the length its header states: 476 of 5120 values per channel are missing; "
        "the 4644 that are there are converted.",
        {"in_RSP.RMS", "in_RSP.DTA"}},
-      {"RPC III huge frame count", {{"in.RSP", WithRpcValue(rsp, "FRAMES", "999999999")}}, "in.RSP", ".rms", 1,
-       "in.RSP: the data ends before the length its header states: 1023999992832 of 1023999998976 values per "
-       "channel are missing; the 6144 that are there are converted.",
+      // A header whose channels, groups and data area do not fit together: the data would be
+      // made of another channel's values or of the last group's padding.
+      // Cut where a group ends: the data there is the recording's, read as far as it goes.
+      {"RPC III truncated at a group's end", {{"in.RSP", rsp.substr(0, rsp.size() - 8192)}}, "in.RSP", ".rms", 1,
+       "in.RSP: the data ends before the length its header states: 1024 of 5120 values per channel are missing; "
+       "the 4096 that are there are converted.",
        {"in_RSP.RMS", "in_RSP.DTA"}},
+      {"RPC III huge frame count", {{"in.RSP", WithRpcValue(rsp, "FRAMES", "999999999")}}, "in.RSP", ".rms", 1,
+       "in.RSP: FRAMES 999999999 states 1023999998976 values per channel, the data area holds only 3 whole "
+       "groups of 6144 values per channel", {}},
+      {"RPC III frames beyond the data", {{"in.RSP", WithRpcValue(rsp, "FRAMES", "1000")}}, "in.RSP", ".rms", 1,
+       "in.RSP: FRAMES 1000 states 1024000 values per channel, the data area holds only 3 whole groups of 6144 "
+       "values per channel", {}},
+      {"RPC III a channel without its records", {{"in.RSP", WithRpcValue(rsp, "CHANNELS", "3")}}, "in.RSP", ".rms",
+       1, "in.RSP: the header states 3 channels but has no records for channel 3", {}},
+      {"RPC III fewer channels than its groups", {{"in.RSP", WithRpcValue(rsp, "CHANNELS", "1")}}, "in.RSP", ".rms",
+       1, "in.RSP: the header states 1 channels but has records for channel 2, and its data reaches beyond its "
+       "frames", {}},
+      {"RPC III groups that do not tile the data", {{"in.RSP", WithRpcValue(rsp, "PTS_PER_GROUP", "3000")}},
+       "in.RSP", ".rms", 1,
+       "in.RSP: groups of 12000 bytes (2 channels of 3000 values) do not fill the data area of 24576 bytes whole",
+       {}},
+      {"RPC III bytes after its groups", {{"in.RSP", rsp + std::string(100, '\x7f')}}, "in.RSP", ".rms", 1,
+       "in.RSP: groups of 8192 bytes (2 channels of 2048 values) do not fill the data area of 24676 bytes whole",
+       {}},
       {"RPC III huge channel count", {{"in.RSP", WithRpcValue(rsp, "CHANNELS", "99999999")}}, "in.RSP", ".rms", 1,
-       "in.RSP: error reading the file", {}},
+       "in.RSP: the header record CHANNELS = \"99999999\" does not fit this file", {}},
       // Frame and group sizes size the reader's buffer: beyond what the file holds (the fuzzed
       // reproducers asked for gigabytes in a file of 30 KB), zero, negative or beyond int.
       {"RPC III group beyond the file", {{"in.RSP", WithRpcValue(rsp, "PTS_PER_GROUP", "1844674407")}}, "in.RSP",
-       ".rms", 1, "in.RSP: error reading the file", {}},
+       ".rms", 1, "in.RSP: the header record PTS_PER_GROUP = \"1844674407\" does not fit this file", {}},
       {"RPC III group beyond the file by less", {{"in.RSP", WithRpcValue(rsp, "PTS_PER_GROUP", "500000000")}},
-       "in.RSP", ".rms", 1, "in.RSP: error reading the file", {}},
+       "in.RSP", ".rms", 1, "in.RSP: the header record PTS_PER_GROUP = \"500000000\" does not fit this file", {}},
       {"RPC III frame beyond the file", {{"in.RSP", WithRpcValue(rsp, "PTS_PER_FRAME", "500000000")}}, "in.RSP",
-       ".rms", 1, "in.RSP: error reading the file", {}},
+       ".rms", 1, "in.RSP: the header record PTS_PER_FRAME = \"500000000\" does not fit this file", {}},
       {"RPC III group of zero", {{"in.RSP", WithRpcValue(rsp, "PTS_PER_GROUP", "0")}}, "in.RSP", ".rms", 1,
-       "in.RSP: error reading the file", {}},
+       "in.RSP: the header record PTS_PER_GROUP = \"0\" does not fit this file", {}},
       {"RPC III negative frame", {{"in.RSP", WithRpcValue(rsp, "PTS_PER_FRAME", "-1024")}}, "in.RSP", ".rms", 1,
-       "in.RSP: error reading the file", {}},
+       "in.RSP: the header record PTS_PER_FRAME = \"-1024\" does not fit this file", {}},
       {"RPC III group beyond int", {{"in.RSP", WithRpcValue(rsp, "PTS_PER_GROUP", "4294969344")}}, "in.RSP", ".rms",
-       1, "in.RSP: error reading the file", {}},
+       1, "in.RSP: the header record PTS_PER_GROUP = \"4294969344\" does not fit this file", {}},
       {"RPC III frame beyond int", {{"in.RSP", WithRpcValue(rsp, "PTS_PER_FRAME", "4294968320")}}, "in.RSP", ".rms",
-       1, "in.RSP: error reading the file", {}},
-      {"RPC III a folder", {{"in.RSP/", ""}}, "in.RSP", ".rms", 1, "The given file could not be opened! ", {}},
-      {"RPC III text named as binary", {{"in.RSP", text}}, "in.RSP", ".rms", 1, "in.RSP: error reading the file", {}},
+       1, "in.RSP: the header record PTS_PER_FRAME = \"4294968320\" does not fit this file", {}},
+      {"RPC III a folder", {{"in.RSP/", ""}}, "in.RSP", ".rms", 1, "in.RSP This is a folder, not a file!", {}},
+      {"RPC III text named as binary", {{"in.RSP", text}}, "in.RSP", ".rms", 1,
+       "in.RSP: the file is no RPC III file (it does not begin with FORMAT)", {}},
       // LURAN: a data file shorter than its header's count is refused, as the reader's checks say.
-      {"LURAN empty", {{"run.RMS", ""}, {"run.DTA", dta}}, "run.RMS", ".rsp", 1, "run.RMS: error reading the file", {}},
+      {"LURAN empty", {{"run.RMS", ""}, {"run.DTA", dta}}, "run.RMS", ".rsp", 1, "run.RMS: the file is empty.", {}},
       {"LURAN truncated in the header", {{"run.RMS", rms.substr(0, 100)}, {"run.DTA", dta}}, "run.RMS", ".rsp", 1,
-       "run.RMS: error reading the file", {}},
+       "run.RMS: the header is cut short at byte 100 of its 256", {}},
       {"LURAN truncated in the data", {{"run.RMS", rms}, {"run.DTA", dta.substr(0, dta.size() - 1001)}}, "run.RMS",
        ".rsp", 1, "run.DTA: could not open the file !! End of file reached!", {}},
       {"LURAN without its data file", {{"run.RMS", rms}}, "run.RMS", ".rsp", 1, "run.DTA: could not open the file !! File not found!", {}},
@@ -327,13 +378,14 @@ TEST(ConversionScripts, BadInputsGiveOneMessageAndLeaveTheFolderAsItWas) {
       {"LURAN huge sample count", {{"run.RMS", WithInt32(rms, 80, 0x7FFFFFFF)}, {"run.DTA", dta}}, "run.RMS", ".rsp", 1,
        "run.DTA: could not open the file !! End of file reached!", {}},
       {"LURAN huge channel count", {{"run.RMS", WithInt32(rms, 24, 0x7FFFFFFF)}, {"run.DTA", dta}}, "run.RMS", ".rsp", 1,
-       "run.RMS: error reading the file", {}},
-      {"LURAN a folder", {{"run.RMS/", ""}}, "run.RMS", ".rsp", 1, "The given file could not be opened! ", {}},
-      {"LURAN text named as binary", {{"run.RMS", text}, {"run.DTA", text}}, "run.RMS", ".rsp", 1, "run.RMS: error reading the file", {}},
+       "run.RMS: the header states 2147483647 channels with records of 168 bytes, which does not fit this file", {}},
+      {"LURAN a folder", {{"run.RMS/", ""}}, "run.RMS", ".rsp", 1, "run.RMS This is a folder, not a file!", {}},
+      {"LURAN text named as binary", {{"run.RMS", text}, {"run.DTA", text}}, "run.RMS", ".rsp", 1,
+       "run.RMS: the file is no LURAN file (it does not begin with LURAN RMS 01.00)", {}},
       // The text conversion
       {"text empty", {{"in.txt", ""}}, "in.txt", nullptr, 1, "in.txt: the file is empty.", {}},
       {"text of no numbers", {{"in.txt", "a b\nc d\n"}}, "in.txt", nullptr, 1, "in.txt: the file holds no columns of numbers.", {}},
-      {"text a folder", {{"in.txt/", ""}}, "in.txt", nullptr, 1, "The given file could not be opened! ", {}},
+      {"text a folder", {{"in.txt/", ""}}, "in.txt", nullptr, 1, "in.txt This is a folder, not a file!", {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -376,7 +428,10 @@ TEST(ConversionScripts, WrongValuesAreRefusedWholeAndNothingIsWritten) {
   } cases[] = {
       {"tcon", "run.txt", {"-freq", "5l2"}, "Option -freq: \"5l2\" "},
       {"tcon", "run.txt", {"-freq", "abc"}, "Option -freq: \"abc\" "},
-      {"tcon", "run.txt", {"-first", "0", "-freq"}, "Option -freq: \"\" "},
+      {"tcon", "run.txt", {"-first", "0", "-freq"}, "Option -freq: no value given"},
+      {"tcon", "run.txt", {"-format"}, "Option -format: no value given"},
+      {"tcon", "run.txt", {"-head"}, "Option -head: no value given"},
+      {"datkonv", "in.RMS", {"-format"}, "Option -format: no value given"},
       {"tcon", "run.txt", {"-freq", "inf"}, "Option -freq: \"inf\" "},
       {"tcon", "run.txt", {"-freq", "nan"}, "Option -freq: \"nan\" "},
       {"tcon", "run.txt", {"-freq", "1e-320"}, "Option -freq: \"1e-320\" "},
@@ -407,7 +462,8 @@ TEST(ConversionScripts, WrongValuesAreRefusedWholeAndNothingIsWritten) {
       const QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
       ASSERT_EQ(lines.size(), 1) << what << ": " << r.err.toStdString();
       EXPECT_TRUE(lines[0].contains(QString::fromUtf8(c.message))) << what << ": " << lines[0].toStdString();
-      if (QString(c.message).startsWith("Option -freq") || QString(c.message).startsWith("Option -FREQ"))
+      if ((QString(c.message).startsWith("Option -freq") || QString(c.message).startsWith("Option -FREQ")) &&
+          !QString(c.message).contains("no value"))
         EXPECT_TRUE(lines[0].contains(rate)) << lines[0].toStdString();
       EXPECT_EQ(Checksums(dir.path()), before) << what;
     }

@@ -34,7 +34,7 @@ void readImageInChild(const std::uint8_t* data, std::size_t size) {
     // The library copies the image: the input stays as libFuzzer handed it.
     if (H5Pset_file_image(fapl, const_cast<std::uint8_t*>(data), size) < 0) return -1;
     return H5Fopen("image.KRS", H5F_ACC_RDONLY, fapl);
-  });
+  }, size);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "core/krs/Hdf5Probe.h"
 
 namespace kvfuzz::krsfiles {
 
@@ -93,6 +94,13 @@ inline void floatDataset(hid_t loc, const char* name, unsigned count, Bytes& in)
   std::vector<float> v(count);
   for (float& x : v) x = static_cast<float>(in.next()) * 0.5f;
   vectorDataset(loc, name, H5T_NATIVE_FLOAT, v);
+}
+
+// Closes a file the harness made and tells the results-file probe so: its bytes are the
+// library's own, and the readers' opens of it need no child (one child per input set the pace).
+inline void closeWritten(hid_t file, const std::string& path) {
+  H5Fclose(file);
+  kv::krs::Hdf5FileWrittenHere(path);
 }
 
 // Called at the start of every input.

@@ -57,7 +57,7 @@ void materials(const std::string& path, Bytes& in) {
     if (unsigned c = in.next(); c % 2) floatDataset(g, "SSZ_GEOM_PARAMS", c % 9, in);
     H5Gclose(g);
   }
-  H5Fclose(file);
+  closeWritten(file, path);
   kvfuzz::ReadMaterialsRoad(path, static_cast<int>(count));
 }
 

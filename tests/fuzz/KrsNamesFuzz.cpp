@@ -134,7 +134,7 @@ void build(const std::string& path, Bytes& in) {
   }
   intAttribute(results, "MINTYP", minType);
   H5Gclose(results);
-  H5Fclose(file);
+  closeWritten(file, path);
 }
 
 }  // namespace

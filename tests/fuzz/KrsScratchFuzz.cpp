@@ -98,7 +98,7 @@ void scratch(const std::string& path, Bytes& in) {
     H5Tclose(type);
   }
   H5Gclose(g);
-  H5Fclose(file);
+  closeWritten(file, path);
 
   kv::krs::CKolvarTemporaryScratch s(path, false, false);
   for (const auto& p : paths) {

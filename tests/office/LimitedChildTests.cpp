@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/TempDir.h"
@@ -103,6 +104,41 @@ TEST(LimitedChild, ACancelStopsTheChildAtOnce) {
   EXPECT_EQ(RunLimitedChild([](std::string& o) { return o = "sheet 1", true; }, out, limits), ChildEnd::Done);
   EXPECT_EQ(out, "sheet 1");
   EXPECT_GE(asked, 1);
+}
+
+// A child whose parent is killed dies with it, so that none is left to run out its limit.
+TEST(LimitedChild, AChildDiesWithItsParent) {
+  kvtest::TempDir dir;
+  const std::string folder = dir.path().string();
+  // The parent: a process that starts a spinning child and is then killed.
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t parent = ::fork();
+  ASSERT_GE(parent, 0);
+  if (parent == 0) {
+    ::close(ready[0]);
+    ChildLimits limits;
+    limits.seconds = 600;
+    std::string o;
+    RunLimitedChild([&](std::string&) {
+      if (::chdir(folder.c_str()) != 0 || ::write(ready[1], "r", 1) != 1) return false;
+      for (volatile unsigned long long i = 0;; i = i + 1) {
+      }
+      return true;
+    }, o, limits);
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);  // the child runs, in the folder
+  ::close(ready[0]);
+  ASSERT_EQ(kvtest::processesLeftIn(dir.path(), 0).size(), 1u);
+  ::kill(parent, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(parent, &status, 0), parent);
+  const std::vector<int> left = kvtest::processesLeftIn(dir.path(), 5000);
+  EXPECT_EQ(left, std::vector<int>{});
+  for (int pid : left) ::kill(pid, SIGKILL);
 }
 
 }  // namespace

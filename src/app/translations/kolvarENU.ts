@@ -7868,6 +7868,93 @@ What had been copied is removed again; the project stays as it was.</translation
         <translation>Option %s: "%s" is no number from %s to %s</translation>
     </message>
     <message>
+        <source>Option %s: Der Wert fehlt</source>
+        <comment>65820</comment>
+        <translation>Option %s: no value given</translation>
+    </message>
+    <message>
+        <source>Option %s: "%s" sind keine Paare von Zahlen (min,max,...)</source>
+        <comment>65821</comment>
+        <translation>Option %s: "%s" are no pairs of numbers (min,max,...)</translation>
+    </message>
+    <message>
+        <source>%s: Der Header gibt %d Kanäle an, hat aber keine Einträge für Kanal %d</source>
+        <comment>65822</comment>
+        <translation>%s: the header states %d channels but has no records for channel %d</translation>
+    </message>
+    <message>
+        <source>%s: Gruppen zu %llu Bytes (%d Kanäle zu %d Werten) füllen den Datenbereich von %llu Bytes nicht ganz</source>
+        <comment>65823</comment>
+        <translation>%s: groups of %llu bytes (%d channels of %d values) do not fill the data area of %llu bytes whole</translation>
+    </message>
+    <message>
+        <source>%s: FRAMES %s gibt %llu Werte je Kanal an, der Datenbereich hält nur %llu ganze Gruppen mit %llu Werten je Kanal</source>
+        <comment>65824</comment>
+        <translation>%s: FRAMES %s states %llu values per channel, the data area holds only %llu whole groups of %llu values per channel</translation>
+    </message>
+    <message>
+        <source>%s: Die Datei ist keine RPC-III-Datei (sie beginnt nicht mit FORMAT)</source>
+        <comment>65825</comment>
+        <translation>%s: the file is no RPC III file (it does not begin with FORMAT)</translation>
+    </message>
+    <message>
+        <source>%s: Der Header bricht bei Byte %llu ab, er hat %llu Bytes</source>
+        <comment>65826</comment>
+        <translation>%s: the header is cut short at byte %llu of its %llu</translation>
+    </message>
+    <message>
+        <source>%s: Der Header-Eintrag %s passt nicht zu dieser Datei</source>
+        <comment>65827</comment>
+        <translation>%s: the header record %s does not fit this file</translation>
+    </message>
+    <message>
+        <source>%s: Der Header hat keinen Eintrag %s</source>
+        <comment>65828</comment>
+        <translation>%s: the header has no record %s</translation>
+    </message>
+    <message>
+        <source>%s: Der Header gibt %d Kanäle an, hat aber Einträge für Kanal %d, und seine Daten reichen über seine Rahmen hinaus</source>
+        <comment>65830</comment>
+        <translation>%s: the header states %d channels but has records for channel %d, and its data reaches beyond its frames</translation>
+    </message>
+    <message>
+        <source>%s: Die Datei ist keine LURAN-Datei (sie beginnt nicht mit %s)</source>
+        <comment>65831</comment>
+        <translation>%s: the file is no LURAN file (it does not begin with %s)</translation>
+    </message>
+    <message>
+        <source>%s: Der Header nennt %d Kanäle mit Sätzen zu %d Bytes, das passt nicht zu dieser Datei</source>
+        <comment>65832</comment>
+        <translation>%s: the header states %d channels with records of %d bytes, which does not fit this file</translation>
+    </message>
+    <message>
+        <source>%s: RPC III speichert ganze Rahmen zu %d Werten: an die %llu Werte je Kanal werden %llu Wiederholungen des letzten Werts angehängt (%llu Werte); die Dauer wächst von %g s auf %g s (%.2f %%).</source>
+        <comment>65833</comment>
+        <translation>%s: RPC III stores whole frames of %d values: the %llu values per channel get %llu repetitions of the last value (%llu values); the duration grows from %g s to %g s (%.2f %%).</translation>
+    </message>
+    <message>
+        <source>
+Das ist ein Ordner, keine Datei!</source>
+        <comment>65834</comment>
+        <translation>
+This is a folder, not a file!</translation>
+    </message>
+    <message>
+        <source>Gruppe %s: %llu von %llu Knoten ohne Analysezeile, der Mittelwert ist der der übrigen</source>
+        <comment>65835</comment>
+        <translation>Group %s: %llu of %llu nodes have no analysis row, the mean is that of the others</translation>
+    </message>
+    <message>
+        <source>Gruppe %s: keiner der %llu Knoten hat eine Analysezeile, die Schädigung ist 0</source>
+        <comment>65836</comment>
+        <translation>Group %s: none of its %llu nodes has an analysis row, its damage is 0</translation>
+    </message>
+    <message>
+        <source>Schädigung aus KRS-Dateien, Gruppen mit Knoten ohne Analysezeile:</source>
+        <comment>65837</comment>
+        <translation>Damage from KRS files, groups with nodes without an analysis row:</translation>
+    </message>
+    <message>
         <source>%s: Nicht genug Speicher für diese Datei</source>
         <comment>39907</comment>
         <translation>%s: not enough memory for this file</translation>
@@ -13248,6 +13335,18 @@ SORRY!!
         <source>Lese die Arbeitsmappe %s</source>
         <comment>65719</comment>
         <translation>Reading the workbook %s</translation>
+    </message>
+    <message>
+        <source>Ein früherer Lauf in %s wurde abgebrochen, bevor er fertig war. Seine Zwischendateien wurden entfernt:
+%s</source>
+        <comment>65790</comment>
+        <translation>An earlier run in %s was cut short before it finished. Its temporary files were removed:
+%s</translation>
+    </message>
+    <message>
+        <source>%s: die Aufzeichnung hat %llu Werte, gespeichert waren %llu; gelesen werden %llu bis %llu</source>
+        <comment>65791</comment>
+        <translation>%s: the recording has %llu samples, %llu were stored; read are %llu to %llu</translation>
     </message>
     <message>
         <source>Konvertiere Textdateien</source>

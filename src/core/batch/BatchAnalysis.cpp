@@ -16,6 +16,7 @@
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/RPCFile.h"
 #include "core/project/BatchResultHost.h"
+#include "core/project/RecordRanges.h"
 #include "core/batch/ExtremesWorkbook.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/services/MeasurementFiles.h"
@@ -28,6 +29,7 @@
 #include "platform/Format.h"
 #include "platform/OutputSet.h"
 #include "platform/Profile.h"
+#include "platform/RunLeftovers.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
@@ -104,7 +106,8 @@ class BatchRun {
   void CheckFiles();
   bool OpenDamageFile();
   void BuildChannelList();
-  void OpenLog();
+  // The log, opened with the leftovers of an earlier run cut short that were removed.
+  void OpenLog(const std::vector<std::string>& cutShort);
   void CountSelections();
   void SetClassRangesFromData();
   void PrepareTables();
@@ -369,13 +372,16 @@ void BatchRun::BuildChannelList() {
   m_progress.SetPercent(0);
 }
 
-void BatchRun::OpenLog() {
+void BatchRun::OpenLog(const std::vector<std::string>& cutShort) {
   if (m_doc.m_reportFlags & 1) {
     const CFilename log(m_doc.m_folder + m_doc.m_title + ".LOG");
     m_outputs.add(log.ToPath());
     m_log.OpenLog(log, 1);
   }
   m_log.WriteLogLine("Data-Analysis:", "", "");
+  for (const std::string& name : cutShort) m_log.WriteLogLine("Earlier run cut short, removed:", name, "");
+  // The recordings longer or shorter than their records said, and the range read of them.
+  for (const CRangeNote& note : m_doc.m_rangeNotes) m_log.WriteLogLine(RangeNoteText(note), "", "");
 }
 
 void BatchRun::CountSelections() {
@@ -902,11 +908,15 @@ void RunDataProcessing(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserReport& 
   doc.m_countingResults.clear();
   doc.m_fatigueResults.clear();
   if (!CheckDirectoryWritable(nullptr, doc.m_folder)) return;
+  // What a run here that was killed left behind goes first, and the person is told of it.
+  const std::vector<std::string> cutShort = kv::clearCutShortRun(CFilename(doc.m_folder).ToPath(), report);
+  // Every file is read over the range settled now (or by the macro this run is a step of).
+  SettleRunRanges(doc);
   BatchRun run(doc, sink, report, host);
   run.CheckFiles();
   if (!run.OpenDamageFile()) return;
   run.BuildChannelList();
-  run.OpenLog();
+  run.OpenLog(cutShort);
   run.CountSelections();
   run.SetClassRangesFromData();
   run.PrepareTables();

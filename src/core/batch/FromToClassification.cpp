@@ -10,6 +10,7 @@
 #include "core/dataio/RPCFile.h"
 #include "core/batch/BatchAnalysis.h"
 #include "core/documents/KolvarDoc.h"
+#include "core/project/RecordRanges.h"
 #include "core/project/ProjektDoc.h"
 #include "core/general/Abort.h"
 #include "core/general/FileChecks.h"
@@ -39,6 +40,8 @@ void RunFromToClassification(CKolvarDoc& doc, kv::ProgressSink& sink, kv::UserRe
   if (!classSettings || !classSettings(doc)) return;
   if (auto* project = dynamic_cast<CProjektDoc*>(&doc)) project->SetModified(true);
   if (!CheckDirectoryWritable(nullptr, doc.m_folder)) return;
+  // Every file is read over the range settled now, as the batch reads it.
+  SettleRunRanges(doc);
 
   CAbort progress(sink, report);
   progress.SetStatusText(kv::LoadString(35399));

@@ -110,7 +110,8 @@ void CTestdrawDoc::Take(const IterationReport& r) {
 }
 
 std::unique_ptr<CGraph> IterationHistoryChart(const CTestdrawDoc& doc, const kv::Profile& profile, int& leftOut) {
-  auto g = std::make_unique<CGraph>(1);
+  // The command is "Säule" ("Draw a Bar Graph"): a column per iteration and channel.
+  auto g = std::make_unique<CGraph>(0);
   g->SetGraphTitle(kv::LoadString(61218));
   // A value without a number (a reference of 0) goes to the chart as one it leaves out.
   std::vector<std::vector<double>> values = doc.m_values;

@@ -54,7 +54,7 @@ class CTestdrawDoc {
   std::string m_reportPath;  // the report the ".sga" names
 };
 
-// The iteration-history chart: a line chart "Iterations-Verlauf" of the channels chosen under
+// The iteration-history chart ("Säule"): a bar chart "Iterations-Verlauf" of the channels chosen under
 // "Last_used"/"Graph_plot", y from 0 to 110 % of the largest value (0 .. 1 when there is none).
 // Values that are not finite (a reference of 0) are left out; `leftOut` counts them.
 std::unique_ptr<CGraph> IterationHistoryChart(const CTestdrawDoc& doc, const kv::Profile& profile, int& leftOut);

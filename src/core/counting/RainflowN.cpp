@@ -28,6 +28,7 @@
 #include "core/general/ReportFile.h"
 #include "platform/Format.h"
 #include "platform/Parallel.h"
+#include "platform/SystemInfo.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
@@ -197,6 +198,10 @@ CRainflowN::CountingPass::CountingPass(CRainflowN& run, const CEvaluationArgs& e
                                     std::max<std::size_t>(usedList.size(), 1),
                                 kScanBlockMin, kScanBlockMax),
       L);
+  // On one worker with a second processor for a reader beside it, blocks large enough for the
+  // reader to run ahead (RunChannelRing).
+  if (kv::workerCount() == 1 && kv::usableCpuCount() > 1 && self.m_input->ReadsBlocksConcurrently())
+    block = std::min<std::uint64_t>(std::max(block, ReadAheadBlock(usedList.size())), L);
   mins.assign(N + 1, 0.0);
   maxs.assign(N + 1, 0.0);
   minPos.assign(N + 1, first);

@@ -31,6 +31,7 @@
 #include "core/dataio/Inputfile.h"
 #include "platform/LargeMemory.h"
 #include "platform/Parallel.h"
+#include "platform/SystemInfo.h"
 
 namespace rainflow {
 
@@ -654,6 +655,13 @@ struct FloatBlockBuffers {
 // of the slot's), and the work in order is then handed that part's result. A part's state
 // names its block, so that a slot read again is never worked on for the block it held before.
 constexpr std::size_t kRingBlocks = 8;
+constexpr std::size_t kReadAheadBlocks = 4;
+constexpr std::uint64_t kReadAheadLeast = std::uint64_t{1} << 20;
+// Samples per channel of a block of `channels` channels of floats that holds kReadAheadLeast
+// bytes: the least block on one worker where a reader may run ahead of it (see RunChannelRing).
+constexpr std::uint64_t ReadAheadBlock(std::size_t channels) {
+  return (kReadAheadLeast / sizeof(float) + channels - 1) / (channels > 0 ? channels : 1);
+}
 constexpr std::uint64_t kNoBlock = ~std::uint64_t{0};
 
 // Waits for `changed` by spinning, for at most about a fifth of a millisecond; false when it
@@ -1069,12 +1077,28 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
   const std::size_t C = channels.size();
   if (C == 0 || last < first) return false;
   const std::uint64_t blocks = (last - first) / block + 1;
+  // On one worker, a format that reads blocks positionally has them read ahead by a thread of
+  // their own, into a few slots, while the worker works on the block before: the read (the
+  // system's copy out of its file cache, a third to a half of the pass on one worker) then
+  // costs the worker nothing where the process may run on a second processor. Only for blocks
+  // of all channels larger than a processor's second-level cache (the counting makes its blocks
+  // so on one worker, see ReadAheadBlock): the worker fetches those from the shared cache
+  // whoever read them, while a smaller block it reads itself stays in its own cache for the
+  // scan, and a reader beside it made such counts slower (one channel in blocks of 256 KiB, on
+  // a loaded machine: 1-21 % slower, where blocks of 1 MiB and more mostly ran faster; see
+  // bench/README.md). The blocks, and the order the worker takes them in, are the same; the
+  // reader only fills free slots.
+  const bool readAhead = workers == 1 && blocks > 1 && Buffers::Positional(file) &&
+                         Buffers::Listed(N, used) * block * sizeof(typename Buffers::Value) >= kReadAheadLeast &&
+                         kv::usableCpuCount() > 1;
   const std::size_t R =
-      workers > 1 ? static_cast<std::size_t>(std::min<std::uint64_t>(kRingBlocks, blocks)) : 1;
+      workers > 1 ? static_cast<std::size_t>(std::min<std::uint64_t>(kRingBlocks, blocks))
+      : readAhead ? static_cast<std::size_t>(std::min<std::uint64_t>(kReadAheadBlocks, blocks))
+                  : 1;
   // A format that reads blocks positionally lets several workers read blocks at once, each
   // into its slot; the others are read one at a time through the file object.
-  const bool concurrent = workers > 1 && Buffers::Positional(file);
-  if (concurrent && workers <= C)
+  const bool concurrent = (workers > 1 || readAhead) && Buffers::Positional(file);
+  if (concurrent && workers > 1 && workers <= C)
     return RunBlocksOnAllWorkers<Buffers, Prep>(file, N, used, channels, first, last, block,
                                                 workers, work, wants, ahead, progress, watch);
   // Parts are worked on ahead only where some worker would otherwise wait.
@@ -1124,7 +1148,8 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
     for (std::size_t i = 0; i < C; ++i) slot.part[i].store(PartState(b, kUntouched), std::memory_order_relaxed);
     slot.ready.store(b, std::memory_order_release);
     ctl.Signal();
-    watch.At(HandOverPoint::Published, w, b);
+    // The reader beside one worker is no worker the watch knows.
+    if (w < workers) watch.At(HandOverPoint::Published, w, b);
     return true;
   };
   auto tryWork = [&](std::size_t start, std::size_t w) {
@@ -1216,15 +1241,42 @@ bool RunChannelRing(CInputfile& file, int N, const std::vector<char>& used,
   auto loop = [&](std::size_t item) {
     const std::size_t start = item * C / std::max<std::size_t>(workers, 1);
     ctl.WorkUntil([&] { return channelsDone.load(std::memory_order_acquire) >= C; }, [&] {
-      const bool did = tryRead(item) || tryWork(start, item) || tryAhead(item);
+      const bool did = (!readAhead && tryRead(item)) || tryWork(start, item) || tryAhead(item);
       ctl.Report(ctl.samplesDone.load(std::memory_order_relaxed), progress);
       return did;
     }, watch, item);
   };
-  if (workers > 1)
+  if (workers > 1) {
     kv::parallelFor(workers, loop);
-  else
+  } else if (readAhead) {
+    // The reader sleeps while every slot is full (the worker's count off a slot is an event):
+    // with a few slots ahead, the time it takes to wake costs the worker nothing. A failed
+    // read stops the run as a worker's would.
+    const auto readLoop = [&] {
+      try {
+        for (;;) {
+          const std::uint32_t seen = ctl.events.load(std::memory_order_acquire);
+          if (ctl.stop.load(std::memory_order_acquire) || readNext >= blocks) return;
+          if (!tryRead(workers)) ctl.WaitAfter(seen);
+        }
+      } catch (...) {
+        ctl.Fail();
+      }
+    };
+    // Stopped and joined however the worker's loop ends; the stop it sets is no cancel.
+    struct Reader {
+      PassControl& ctl;
+      std::thread thread;
+      ~Reader() {
+        ctl.stop.store(true, std::memory_order_release);
+        ctl.Signal();
+        thread.join();
+      }
+    } reader{ctl, std::thread(readLoop)};
     loop(0);
+  } else {
+    loop(0);
+  }
   return ctl.Finish();
 }
 

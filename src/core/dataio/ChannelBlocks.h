@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/dataio/File.h"
+#include "core/dataio/PageStart.h"
 #include "core/general/DS_Typ.h"
 
 namespace kv_dataio {
@@ -90,7 +91,7 @@ class BlockCache {
     load(file, static_cast<std::int64_t>(i / m_perBlock));
     const std::uint64_t at = i % m_perBlock;
     if (run) *run = m_perBlock - at;
-    return m_bytes.data() + at * m_elementBytes;
+    return start() + at * m_elementBytes;
   }
 
   // The bytes of element i for changing; the element counts as written.
@@ -99,14 +100,14 @@ class BlockCache {
     const std::uint64_t at = i % m_perBlock;
     m_valid = std::max(m_valid, at + 1);
     m_dirty = true;
-    return m_bytes.data() + at * m_elementBytes;
+    return start() + at * m_elementBytes;
   }
 
   // Writes the cached block's valid elements back when they were changed.
   void Flush(CFile& file) {
     if (!m_dirty || m_block < 0) return;
     file.Seek(static_cast<std::int64_t>(position(m_block)), CFile::begin);
-    file.Write(m_bytes.data(), static_cast<std::size_t>(m_valid * m_elementBytes));
+    file.Write(start(), static_cast<std::size_t>(m_valid * m_elementBytes));
     m_dirty = false;
   }
 
@@ -118,6 +119,8 @@ class BlockCache {
   }
 
  private:
+  // The block's bytes, from the first page of the memory on (see PageStart.h).
+  std::uint8_t* start() { return m_bytes.data() + kv::PageLead(m_bytes.data(), 1); }
   std::uint64_t position(std::int64_t block) const {
     return m_origin + static_cast<std::uint64_t>(block) * m_perBlock * m_elementBytes;
   }
@@ -125,15 +128,15 @@ class BlockCache {
     if (block == m_block) return;
     Flush(file);
     const std::size_t size = static_cast<std::size_t>(m_perBlock * m_elementBytes);
-    if (m_bytes.size() != size) m_bytes.assign(size, 0);
+    if (m_bytes.size() != size + kv::kPageSize) m_bytes.assign(size + kv::kPageSize, 0);
     std::size_t got = 0;
     const std::uint64_t pos = position(block);
     if (file.GetLength() > pos) {
       file.Seek(static_cast<std::int64_t>(pos), CFile::begin);
-      got = file.Read(m_bytes.data(), size);
+      got = file.Read(start(), size);
     }
     // A short block at the end of the file must not show what an earlier block held.
-    std::memset(m_bytes.data() + got, 0, size - got);
+    std::memset(start() + got, 0, size - got);
     m_block = block;
     m_valid = got / m_elementBytes;
     m_dirty = false;

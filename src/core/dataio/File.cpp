@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Format.h"
+#include "platform/RunLeftovers.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 
@@ -152,11 +153,10 @@ bool CFile::Open(const CFilename& path, unsigned flags, CFileException* error) {
   const bool create = (flags & modeCreate) != 0;
   const bool truncate = create && (flags & modeNoTruncate) == 0;
   if (truncate) {
-    // The new contents go to a file beside the target, renamed over it on Close.
-    std::string tempName(".");
-    tempName.append(m_target.filename().string());
-    tempName.append(".kvtmp-XXXXXX");
-    std::string pattern = (m_target.parent_path() / tempName).string();
+    // The new contents go to a file beside the target, renamed over it on Close; its name
+    // says whose it is, so that one left by a run that was killed can be told from one of a
+    // run still going on.
+    std::string pattern = kv::ownedTemporaryPattern(m_target);
     fd = ::mkstemp(pattern.data());
     if (fd >= 0) {
       struct stat st {};

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/Codepage.h"
+#include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
@@ -142,16 +143,31 @@ bool CLuran::OpenDataFile(const CFilename& path, unsigned flags) {
   return true;
 }
 
+bool CLuran::refuseHeader(const std::string& why) const {
+  // What the file is not comes first; then where its header ends before its size, or why.
+  std::string text = why;
+  if (GetLength() == 0) text = kv::format(kv::LoadString(39901).c_str(), m_path.c_str());
+  else if (std::memcmp(m_head.data(), kMagic, 16) != 0)
+    text = kv::format(kv::LoadString(65831).c_str(), m_path.c_str(), kv::trim(kMagic).c_str());
+  kv::userReport().show(text, kv::LoadString(35401), kv::MsgIcon::Error);
+  return false;
+}
+
+std::string CLuran::headerCutShort(std::uint64_t size) const {
+  return kv::format(kv::LoadString(65826).c_str(), m_path.c_str(), static_cast<unsigned long long>(GetLength()),
+                    static_cast<unsigned long long>(size));
+}
+
 bool CLuran::CheckFormat(unsigned flags, bool alsoData) {
   ResetFrameCache();
   SeekToBegin();
   std::size_t got = Read(m_head.data(), kHeaderSize);
   if (got < static_cast<std::size_t>(kHeaderSize)) {
     std::fill(m_head.begin() + static_cast<std::ptrdiff_t>(got), m_head.end(), 0);
-    ReportReadError(m_path);
-    return false;
+    return refuseHeader(headerCutShort(kHeaderSize));
   }
-  if (std::memcmp(m_head.data(), kMagic, 16) != 0 || m_head[16] != 0) return false;
+  // A file of another kind is told as such, not as a failed read.
+  if (std::memcmp(m_head.data(), kMagic, 16) != 0 || m_head[16] != 0) return refuseHeader({});
   m_header.fileTypeCode = FT_LURAN;
   if (!m_locateData) return true;
   if (fileLength(m_dataPath) == 0) {
@@ -238,23 +254,17 @@ void CLuran::deriveChannelFromRecord(int c, bool) {
 bool CLuran::ReadHeader(int arg) {
   m_headerArg = arg;
   SeekToBegin();
-  if (Read(m_head.data(), kHeaderSize) < static_cast<std::size_t>(kHeaderSize)) {
-    ReportReadError(m_path);
-    return false;
-  }
+  m_head.fill(0);
+  if (Read(m_head.data(), kHeaderSize) < static_cast<std::size_t>(kHeaderSize))
+    return refuseHeader(headerCutShort(kHeaderSize));
   const std::int32_t n = getI32(m_head.data(), 24);
   // A channel count the format cannot hold, or a record size other than its own, is damage.
-  if (n < 1 || n > kMaxChannels || getI32(m_head.data(), 20) != kRecordSize) {
-    ReportReadError(m_path);
-    return false;
-  }
+  if (n < 1 || n > kMaxChannels || getI32(m_head.data(), 20) != kRecordSize)
+    return refuseHeader(kv::format(kv::LoadString(65832).c_str(), m_path.c_str(), n, getI32(m_head.data(), 20)));
   // The channel count is outside input: the records it claims must be in the file before they
   // size anything.
   const std::uint64_t recordBytes = static_cast<std::uint64_t>(n) * kRecordSize;
-  if (GetLength() < kHeaderSize + recordBytes) {
-    ReportReadError(m_path);
-    return false;
-  }
+  if (GetLength() < kHeaderSize + recordBytes) return refuseHeader(headerCutShort(kHeaderSize + recordBytes));
   m_records.assign(static_cast<std::size_t>(n) + 1, Record{});
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(recordBytes));
   if (Read(bytes.data(), bytes.size()) < bytes.size()) {

@@ -203,6 +203,10 @@ class CLuran : public CTimeHistoryInputfile {
   std::uint8_t* rec(int c);
   void putText(std::uint8_t* base, int offset, int size, std::string_view text, char pad = 0);
 
+  // Tells why the header is refused, with the file's name: an empty file or one of another
+  // kind says so before `why`. False, for the caller to return.
+  bool refuseHeader(const std::string& why) const;
+  std::string headerCutShort(std::uint64_t size) const;
   std::array<std::uint8_t, kHeaderSize> m_head{};
   std::vector<Record> m_records;
   CFile m_dataFile;

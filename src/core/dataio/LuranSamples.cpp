@@ -15,7 +15,7 @@
 #include <immintrin.h>
 #endif
 
-#include "core/dataio/LineStart.h"
+#include "core/dataio/PageStart.h"
 #include "core/dataio/Luran.h"
 #include "core/dataio/RawBlock.h"
 #include "core/dataio/StepMove.h"
@@ -482,10 +482,10 @@ std::uint64_t CLuran::clampIndex(std::uint64_t s) const {
   return s;
 }
 
-// A window buffer of `steps` steps, with room to start them at a cache line, of the file's
-// element type (none for a type the file cannot hold).
+// A window buffer of `steps` steps, with room to start them at a page (see PageStart.h), of the
+// file's element type (none for a type the file cannot hold).
 void CLuran::allocateWindow(std::uint64_t steps) {
-  const std::uint64_t bytes = steps * m_bytesPerStep + kv::kCacheLine;
+  const std::uint64_t bytes = steps * m_bytesPerStep + kv::kPageSize;
   if (m_header.dataType == 1 || m_header.dataType == 256)
     m_samples = std::make_unique<MESSWERTE_INT16>(static_cast<std::size_t>((bytes + 1) / 2 + 1));
   else if (m_header.dataType == 2)
@@ -511,7 +511,7 @@ const std::uint8_t* CLuran::fillWindow(std::uint64_t& s, bool run) {
     base = m_runWindow.data();
   } else {
     auto* data = static_cast<std::uint8_t*>(m_samples->Data());
-    lead = kv::LineLead(data, m_samples->ElementSize());
+    lead = kv::PageLead(data, m_samples->ElementSize());
     base = data + lead * m_samples->ElementSize();
   }
   std::size_t got = 0;
@@ -662,12 +662,13 @@ std::uint64_t CLuran::ReadBlockPhysicalAt(std::uint64_t first, std::uint64_t cou
   count = BlockCount(first, count, LargestSampleCount(), out);
   if (count == 0 || m_bytesPerStep == 0) return 0;
   const std::size_t bytes = static_cast<std::size_t>(count * m_bytesPerStep);
-  // Whole 16-bit elements, as the window holds them.
-  if (scratch.size() < bytes + 2) scratch.resize(bytes + 2);
-  const std::size_t got = m_dataFile.ReadAt(scratch.data(), bytes, m_dataOffset + (first - 1) * m_bytesPerStep);
+  // Whole 16-bit elements, as the window holds them, from a page on (see PageStart.h).
+  if (scratch.size() < bytes + 2 + kv::kPageSize) scratch.resize(bytes + 2 + kv::kPageSize);
+  std::uint8_t* const rows = scratch.data() + kv::PageLead(scratch.data(), 1);
+  const std::size_t got = m_dataFile.ReadAt(rows, bytes, m_dataOffset + (first - 1) * m_bytesPerStep);
   // Steps beyond the end of the data file read as zeros, as through the window.
-  if (got < bytes) std::memset(scratch.data() + got, 0, bytes - got);
-  convertSteps(stepLayout(out), scratch.data(), static_cast<std::size_t>(count), out, 0);
+  if (got < bytes) std::memset(rows + got, 0, bytes - got);
+  convertSteps(stepLayout(out), rows, static_cast<std::size_t>(count), out, 0);
   return count;
 }
 
@@ -724,8 +725,8 @@ std::int64_t CLuran::ReadBlockExtremes(std::uint64_t first, std::uint64_t count,
     const std::size_t steps = static_cast<std::size_t>(std::min(pieceSteps, first + count - from));
     const std::size_t bytes = steps * 2 * N;
     thread_local std::vector<std::int16_t> scratch;
-    if (scratch.size() < bytes / 2 + kv::kCacheLine) scratch.resize(bytes / 2 + kv::kCacheLine);
-    std::int16_t* rows = scratch.data() + kv::LineLead(scratch.data(), sizeof(std::int16_t));
+    if (scratch.size() < bytes / 2 + kv::kPageSize / 2) scratch.resize(bytes / 2 + kv::kPageSize / 2);
+    std::int16_t* rows = scratch.data() + kv::PageLead(scratch.data(), sizeof(std::int16_t));
     const std::size_t got = m_dataFile.ReadAt(rows, bytes, m_dataOffset + (from - 1) * m_bytesPerStep);
     // Steps beyond the end of the data file read as zeros, as through the window.
     if (got < bytes) std::memset(reinterpret_cast<std::uint8_t*>(rows) + got, 0, bytes - got);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -251,15 +252,26 @@ bool CRPCFile::parseHeaderRecord(const std::string& key, const std::string& valu
   HEADER& h = m_header;
   if (const auto exact = exactRecords().find(key); exact != exactRecords().end()) {
     switch (exact->second) {
+      case Exact::Channels: case Exact::PointsPerFrame: case Exact::PointsPerGroup: case Exact::HalfFrames:
+      case Exact::Frames: case Exact::DataType:
+        m_layoutTexts[key] = value;
+        break;
+      default: break;
+    }
+    switch (exact->second) {
       case Exact::Format:
         // Binary little-endian layouts only; ASCII and big-endian files are not read.
         return value == "BINARY" || value == "BINARY_IEEE_LITTLE_END" || value == "BINARYM";
       case Exact::HeaderBlocks:
         m_headerBlocks = toInt(value);
+        if (m_headerBlocks > 0 && static_cast<std::uint64_t>(m_headerBlocks) * kBlockSize > GetLength())
+          m_statedHeaderBytes = static_cast<std::uint64_t>(m_headerBlocks) * kBlockSize;
         return m_headerBlocks > 0 &&
                static_cast<std::uint64_t>(m_headerBlocks) * kBlockSize <= GetLength();
       case Exact::Params:
         m_numParams = toInt(value);
+        if (m_numParams > 0 && static_cast<std::uint64_t>(m_numParams) * kRecordSize > GetLength())
+          m_statedHeaderBytes = static_cast<std::uint64_t>(m_numParams) * kRecordSize;
         return m_numParams > 0 &&
                static_cast<std::uint64_t>(m_numParams) * kRecordSize <= GetLength();
       // Kinds are told apart by this text, in upper case as the format detection reads it.
@@ -364,6 +376,11 @@ bool CRPCFile::parseHeaderRecord(const std::string& key, const std::string& valu
   if (at == std::string::npos) return true;
   const std::string prefix = key.substr(0, at);
   const int n = numberAfter(key, at + 6);
+  // Which channels the header describes, whatever the record (PART.CHAN_ numbers partitions).
+  if (n >= 1 && n <= kMaxChannels && prefix != "PART") {
+    if (m_channelRecords.size() <= static_cast<std::size_t>(n)) m_channelRecords.resize(static_cast<std::size_t>(n) + 1);
+    m_channelRecords[static_cast<std::size_t>(n)] = true;
+  }
   if (n < 0 || n > h.channelCount || static_cast<std::size_t>(n) >= h.channels.size()) return true;
   DS_Typ& d = h.channels[static_cast<std::size_t>(n)];
   const auto record = channelRecords().find(prefix);
@@ -439,12 +456,18 @@ bool CRPCFile::readHeaderRecords() {
       if (!nextRecord()) {
         // A header that ends before the record count it states is truncated; one that states
         // no count ends with the file.
-        if (stated) return false;
+        if (stated) {
+          m_statedHeaderBytes = static_cast<std::uint64_t>(m_numParams) * kRecordSize;
+          return false;
+        }
         --r;
         break;
       }
       const std::string key = kv::toUpper(RecordKey());
-      if (!parseHeaderRecord(key, RecordValue())) return false;
+      if (!parseHeaderRecord(key, RecordValue())) {
+        m_badRecord = key + " = \"" + kv::cp1252ToUtf8(RecordValue()) + "\"";
+        return false;
+      }
       if (key == "NUM_PARAMS") stated = true;
     }
     if (m_headerBlocks <= 0) {
@@ -459,15 +482,52 @@ bool CRPCFile::readHeaderRecords() {
   return ok;
 }
 
-bool CRPCFile::checkedTimeHistoryLayout() {
+std::string CRPCFile::layoutRecordText(const char* key) const {
+  const auto it = m_layoutTexts.find(key);
+  if (it == m_layoutTexts.end()) return kv::format(kv::LoadString(65828).c_str(), m_path.c_str(), key);
+  return kv::format(kv::LoadString(65827).c_str(), m_path.c_str(), (std::string(key) + " = \"" + it->second + "\"").c_str());
+}
+
+bool CRPCFile::lastGroupEndsInPadding(const HEADER& h, std::uint64_t at, std::uint64_t block,
+                                      std::uint64_t valueSize) {
+  // Only a group longer than a frame has room for padding after the data's last frame.
+  const std::uint64_t ppf = static_cast<std::uint64_t>(h.pointsPerFrame);
+  const std::uint64_t ppg = static_cast<std::uint64_t>(h.pointsPerGroup);
+  if (ppg <= ppf) return false;
+  const std::uint64_t part = block * valueSize;
+  std::vector<unsigned char> group(static_cast<std::size_t>(part * static_cast<std::uint64_t>(h.channelCount)));
+  const std::uint64_t back = GetPosition();
+  Seek(static_cast<std::int64_t>(at), begin);
+  const bool read = Read(group.data(), group.size()) == group.size();
+  Seek(static_cast<std::int64_t>(back), begin);
+  if (!read) return false;
+  // Each channel's values lie at PTS_PER_GROUP x (channel - 1) of the block; the zeros must fill
+  // at least the last frame of every channel's part.
+  const std::uint64_t tail = ppf * valueSize;
+  for (int c = 0; c < h.channelCount; ++c) {
+    const std::uint64_t end = ppg * valueSize * static_cast<std::uint64_t>(c) + ppg * valueSize;
+    if (end > group.size()) return false;
+    for (std::uint64_t b = end - tail; b < end; ++b)
+      if (group[static_cast<std::size_t>(b)] != 0) return false;
+  }
+  return true;
+}
+
+std::string CRPCFile::checkedTimeHistoryLayout() {
   HEADER& h = m_header;
-  if (h.channelCount < 1 || h.pointsPerFrame < 1 || h.pointsPerGroup < 1) return false;
-  if (h.halfFrames < 0 || h.halfFrames > 1) return false;
-  if (h.dataType != 1 && h.dataType != 2) return false;
+  const auto framesText = [&] {
+    const auto it = m_layoutTexts.find("FRAMES");
+    return it == m_layoutTexts.end() ? std::string("0") : it->second;
+  };
+  if (h.channelCount < 1) return layoutRecordText("CHANNELS");
+  if (h.pointsPerFrame < 1) return layoutRecordText("PTS_PER_FRAME");
+  if (h.pointsPerGroup < 1) return layoutRecordText("PTS_PER_GROUP");
+  if (h.halfFrames < 0 || h.halfFrames > 1) return layoutRecordText("HALF_FRAMES");
+  if (h.dataType != 1 && h.dataType != 2) return layoutRecordText("DATA_TYPE");
   const std::uint64_t length = GetLength();
   const std::uint64_t valueSize = h.dataType == 2 ? 4 : 2;
-  const std::uint64_t frameBytes =
-      static_cast<std::uint64_t>(h.pointsPerFrame) * static_cast<std::uint64_t>(h.channelCount) * valueSize;
+  const std::uint64_t channels = static_cast<std::uint64_t>(h.channelCount);
+  const std::uint64_t frameBytes = static_cast<std::uint64_t>(h.pointsPerFrame) * channels * valueSize;
   const std::uint64_t dataBytes = length > headerEnd() ? length - headerEnd() : 0;
   // The reader holds one group (or frame, the larger) of every channel: a size beyond what the
   // file holds is a damaged header, refused before anything is allocated (a PTS_PER_GROUP of
@@ -475,23 +535,64 @@ bool CRPCFile::checkedTimeHistoryLayout() {
   // of a group of two frames, and one without frames still names the writer's group, so the
   // bound is twice the data area, at least a megabyte. A file being made here has no data yet.
   const std::uint64_t block = static_cast<std::uint64_t>(std::max(h.pointsPerFrame, h.pointsPerGroup));
-  if (!(m_writing && dataBytes == 0) &&
-      block * static_cast<std::uint64_t>(h.channelCount) * valueSize > std::max<std::uint64_t>(2 * dataBytes, 1u << 20))
-    return false;
+  const std::uint64_t groupBytes = block * channels * valueSize;
+  if (!(m_writing && dataBytes == 0) && groupBytes > std::max<std::uint64_t>(2 * dataBytes, 1u << 20))
+    return layoutRecordText(h.pointsPerGroup >= h.pointsPerFrame ? "PTS_PER_GROUP" : "PTS_PER_FRAME");
+  const bool statedFrames = h.frameCount >= 0 && m_totalFrames >= 0;
+  // A header that names more channels, more frames or other groups than its data area holds
+  // is refused with what does not fit, where reading it would make data of another channel's
+  // values or of the last group's padding. Files made or filled here are still being written.
+  if (!m_writing) {
+    // The channels a header describes are those with records of their own; one that describes
+    // none at all gives no count to hold CHANNELS against (hand-made layouts are such files).
+    const bool describes = std::find(m_channelRecords.begin(), m_channelRecords.end(), true) != m_channelRecords.end();
+    for (int c = 1; describes && c <= h.channelCount; ++c)
+      if (static_cast<std::size_t>(c) >= m_channelRecords.size() || !m_channelRecords[static_cast<std::size_t>(c)])
+        return kv::format(kv::LoadString(65822).c_str(), m_path.c_str(), h.channelCount, c);
+    if (statedFrames) {
+      const std::uint64_t stated =
+          static_cast<std::uint64_t>(m_totalFrames) * static_cast<std::uint64_t>(h.pointsPerFrame);
+      const std::uint64_t ppg = static_cast<std::uint64_t>(h.pointsPerGroup);
+      const std::uint64_t needed = (stated + ppg - 1) / ppg * groupBytes;
+      const std::uint64_t wholeGroups = dataBytes / groupBytes;
+      // Whole groups that end in a frame of nothing but zeros in every channel, the padding
+      // of a last group, while the header states more: the header's frames lie beyond the
+      // data, and reading on would make data of the padding. A file short at its end (a rig's
+      // recording while it grows, a copy cut off) holds data there and is read as far as it
+      // goes; so is a header without any data, a layout (the drive iteration's are such files).
+      if (dataBytes > 0 && dataBytes < needed && dataBytes % groupBytes == 0 &&
+          lastGroupEndsInPadding(h, headerEnd() + dataBytes - groupBytes, block, valueSize))
+        return kv::format(kv::LoadString(65824).c_str(), m_path.c_str(), framesText().c_str(),
+                          static_cast<unsigned long long>(stated), static_cast<unsigned long long>(wholeGroups),
+                          static_cast<unsigned long long>(wholeGroups * ppg));
+      // More than the stated frames need, with records of a channel above the count: the
+      // header names fewer channels than its groups hold (a lone record of another channel,
+      // with no more data than stated, is passed over).
+      if (stated > 0 && dataBytes > needed && m_channelRecords.size() > channels + 1)
+        return kv::format(kv::LoadString(65830).c_str(), m_path.c_str(), h.channelCount,
+                          static_cast<int>(m_channelRecords.size()) - 1);
+      // More than the stated frames need, and no whole number of groups: the groups the header
+      // states are not the ones stored (a channel count too small gives such groups). A header
+      // that states no frames makes no claim to hold against.
+      if (stated > 0 && dataBytes > needed && dataBytes % groupBytes != 0)
+        return kv::format(kv::LoadString(65823).c_str(), m_path.c_str(), static_cast<unsigned long long>(groupBytes),
+                          h.channelCount, static_cast<int>(block), static_cast<unsigned long long>(dataBytes));
+    }
+  }
   // A file whose data area holds fewer frames than the header states gets its frame count from
   // its length (counted with the real value size, so float files never read past their end).
   // The samples every channel holds: the data is stored in groups of PTS_PER_GROUP values of
   // each channel in turn, so a file that ends inside a group holds fewer of its last channels
   // than of its first, and a count of whole frames does not see that.
   m_missingSamples = m_heldSamples = 0;
-  if (h.frameCount >= 0 && m_totalFrames >= 0) {
+  if (statedFrames) {
     const std::uint64_t stated =
         static_cast<std::uint64_t>(m_totalFrames) * static_cast<std::uint64_t>(h.pointsPerFrame);
     const std::uint64_t ppg = static_cast<std::uint64_t>(h.pointsPerGroup);
     const std::uint64_t channelPart = ppg * valueSize;
-    const std::uint64_t group = channelPart * static_cast<std::uint64_t>(h.channelCount);
+    const std::uint64_t group = channelPart * channels;
     const std::uint64_t rest = dataBytes % group;
-    const std::uint64_t before = channelPart * static_cast<std::uint64_t>(h.channelCount - 1);
+    const std::uint64_t before = channelPart * (channels - 1);
     const std::uint64_t held =
         dataBytes / group * ppg + (rest > before ? std::min(ppg, (rest - before) / valueSize) : 0);
     // What the header states and the data lacks is kept, so that a conversion can say it.
@@ -500,15 +601,14 @@ bool CRPCFile::checkedTimeHistoryLayout() {
       m_heldSamples = held;
     }
   }
-  if (h.frameCount < 0 || m_totalFrames < 0 ||
-      static_cast<std::uint64_t>(m_totalFrames) * frameBytes > dataBytes) {
+  if (!statedFrames || static_cast<std::uint64_t>(m_totalFrames) * frameBytes > dataBytes) {
     const std::uint64_t frames = dataBytes / frameBytes;
-    if (frames > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return false;
+    if (frames > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return layoutRecordText("FRAMES");
     m_totalFrames = static_cast<int>(frames);
     if (m_totalFrames < h.halfFrames) h.halfFrames = 0;
     h.frameCount = m_totalFrames - h.halfFrames;
   }
-  return true;
+  return {};
 }
 
 bool CRPCFile::storedMatricesFit() const {
@@ -536,6 +636,30 @@ bool CRPCFile::storedMatricesFit() const {
   return MatrixPosition(n) + bytes <= length;
 }
 
+void CRPCFile::refuseHeader(const std::string& why) {
+  m_refused = true;
+  // What the file is not comes first: a reason found in the records of a file that is no RPC
+  // III file at all would only mislead.
+  std::string text = why;
+  std::array<char, 6> start{};
+  const std::uint64_t length = GetLength();
+  if (length == 0) {
+    text = kv::format(kv::LoadString(39901).c_str(), m_path.c_str());
+  } else {
+    const std::uint64_t at = GetPosition();
+    SeekToBegin();
+    const std::size_t got = Read(start.data(), start.size());
+    Seek(static_cast<std::int64_t>(at), begin);
+    if (got < start.size() || std::memcmp(start.data(), "FORMAT", 6) != 0)
+      text = kv::format(kv::LoadString(65825).c_str(), m_path.c_str());
+  }
+  if (text.empty()) {
+    ReportReadError(m_path);
+    return;
+  }
+  kv::userReport().show(text, kv::LoadString(35401), kv::MsgIcon::Error);
+}
+
 bool CRPCFile::ReadHeader(int arg) {
   m_headerArg = arg;
   m_refused = false;
@@ -553,6 +677,10 @@ bool CRPCFile::ReadHeader(int arg) {
   h.fileTypeText.clear();
   h.channels.clear();
   m_infos.clear();
+  m_channelRecords.clear();
+  m_layoutTexts.clear();
+  m_badRecord.clear();
+  m_statedHeaderBytes = 0;
   bool ok = false;
   try {
     SeekToBegin();
@@ -565,8 +693,14 @@ bool CRPCFile::ReadHeader(int arg) {
     return false;
   }
   if (!ok || m_headerBlocks <= 0) {
-    ReportReadError(m_path);
-    m_refused = true;
+    if (m_statedHeaderBytes > 0)
+      refuseHeader(kv::format(kv::LoadString(65826).c_str(), m_path.c_str(),
+                              static_cast<unsigned long long>(GetLength()),
+                              static_cast<unsigned long long>(m_statedHeaderBytes)));
+    else if (!m_badRecord.empty())
+      refuseHeader(kv::format(kv::LoadString(65827).c_str(), m_path.c_str(), m_badRecord.c_str()));
+    else
+      refuseHeader({});
     return false;
   }
   h.fileTypeCode = FT_RPC;
@@ -580,8 +714,7 @@ bool CRPCFile::ReadHeader(int arg) {
   if (h.fileTypeText == "MATRIX") {
     if (m_rows < 0 || m_columns < 0 || m_lines < 0 || m_rows > kMaxChannels ||
         m_columns > kMaxChannels) {
-      ReportReadError(m_path);
-      m_refused = true;
+      refuseHeader({});
       return false;
     }
     m_stepChannels = std::max(m_rows, m_columns);
@@ -613,9 +746,8 @@ bool CRPCFile::ReadHeader(int arg) {
     h.fileTypeCode = FT_RPC_RESULT;
     h.sampleCount2 = h.sampleCount;
   } else {
-    if (!checkedTimeHistoryLayout()) {
-      ReportReadError(m_path);
-      m_refused = true;
+    if (const std::string misfit = checkedTimeHistoryLayout(); !misfit.empty()) {
+      refuseHeader(misfit);
       return false;
     }
     h.sampleCount = h.sampleCount2 =

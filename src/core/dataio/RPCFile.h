@@ -18,6 +18,7 @@
 // would need reads past the file, zero frame or group sizes, channel counts beyond kMaxChannels
 // and unknown DATA_TYPE or FORMAT texts refuse the file with the read-error message.
 #include <array>
+#include <map>
 #include <filesystem>
 #include <cstdint>
 #include <string>
@@ -184,7 +185,17 @@ class CRPCFile : public CInputfile {
   bool readHeaderRecords();
   bool parseHeaderRecord(const std::string& key, const std::string& value);
   void setChannelTable(int n, bool keep);
-  bool checkedTimeHistoryLayout();
+  // Empty when the time history's layout fits its data; else what does not fit, as told.
+  std::string checkedTimeHistoryLayout();
+  // Whether the group of every channel at byte `at` ends in a whole frame of zero bytes: the
+  // padding the writers put after the last frame of a file's last group.
+  bool lastGroupEndsInPadding(const HEADER& h, std::uint64_t at, std::uint64_t block, std::uint64_t valueSize);
+  // Tells why the header is refused (the file's name first) and marks the file refused: an
+  // empty file or one of another format says so before `why`, which is the reader's own reason
+  // (the generic read error when empty).
+  void refuseHeader(const std::string& why);
+  // The header record of a layout value as the file states it, for the refusals.
+  std::string layoutRecordText(const char* key) const;
   // Whether the matrices a counting-result or matrix header claims lie in the file.
   bool storedMatricesFit() const;
   std::uint64_t headerEnd() const { return static_cast<std::uint64_t>(m_headerBlocks) * kBlockSize; }
@@ -243,6 +254,13 @@ class CRPCFile : public CInputfile {
   bool m_timeFlagsPresent = false;
   int m_timeFlagCount = 0;
   bool m_refused = false;              // the last header read refused the file
+  // What the last header read found: the channels named by a record of their own (X.CHAN_n),
+  // the texts of the records that shape the data, the record that made the header unreadable
+  // and, for a header that ends before its stated size, that size.
+  std::vector<bool> m_channelRecords;
+  std::map<std::string, std::string, std::less<>> m_layoutTexts;
+  std::string m_badRecord;
+  std::uint64_t m_statedHeaderBytes = 0;
   bool m_writing = false;              // opened to be written (made or filled here)
 
   // Samples of time histories.

@@ -16,7 +16,7 @@
 #include <immintrin.h>
 #endif
 
-#include "core/dataio/LineStart.h"
+#include "core/dataio/PageStart.h"
 #include "core/dataio/RPCFile.h"
 #include "core/dataio/RawBlock.h"
 #include "core/dataio/VectorClones.h"
@@ -48,10 +48,17 @@ std::int16_t toInt16(double v) {
 
 std::uint64_t ceilDiv(std::uint64_t a, std::uint64_t b) { return b == 0 ? 0 : (a + b - 1) / b; }
 
-// The held window's groups start at the first cache line of its memory.
+// The held window's groups start at the first page of its memory (see PageStart.h); its
+// vector holds kPageSize bytes more than the groups.
 template <typename T>
 T* heldStart(std::vector<T>& held) {
-  return held.data() + kv::LineLead(held.data(), sizeof(T));
+  return held.data() + kv::PageLead(held.data(), sizeof(T));
+}
+
+// Scratch memory for `bytes` bytes read by the system, from its first page on.
+unsigned char* pageStartOf(std::vector<unsigned char>& scratch, std::size_t bytes) {
+  if (scratch.size() < bytes + kv::kPageSize) scratch.resize(bytes + kv::kPageSize);
+  return scratch.data() + kv::PageLead(scratch.data(), 1);
 }
 
 }  // namespace
@@ -354,10 +361,10 @@ std::uint64_t CRPCFile::readBlock(std::uint64_t first, std::uint64_t count, T* c
       const std::size_t values = static_cast<std::size_t>(window * gValues);
       void* target;
       if (isFloat) {
-        m_heldFloat.resize(std::max(m_heldFloat.size(), values + kv::kCacheLine / sizeof(float)));
+        m_heldFloat.resize(std::max(m_heldFloat.size(), values + kv::kPageSize / sizeof(float)));
         target = heldStart(m_heldFloat);
       } else {
-        m_heldInt16.resize(values + kv::kCacheLine / sizeof(std::int16_t));
+        m_heldInt16.resize(values + kv::kPageSize / sizeof(std::int16_t));
         target = heldStart(m_heldInt16);
       }
       seekIfNeeded(headerEnd() + g * gBytes);
@@ -414,15 +421,16 @@ std::uint64_t CRPCFile::readGroupsStraight(std::uint64_t first, std::uint64_t co
   const std::vector<int>& at = m_straightOrder;
   // Channels the caller does not want are read into one piece of scratch memory, the held
   // window's, which then holds no group of the file any more.
-  m_heldFloat.resize(std::max<std::size_t>(m_heldFloat.size(), static_cast<std::size_t>(ppg)));
+  m_heldFloat.resize(std::max<std::size_t>(m_heldFloat.size(), static_cast<std::size_t>(ppg) + kv::kPageSize / sizeof(float)));
   m_heldCount = 0;
+  float* const sink = heldStart(m_heldFloat);
   const std::size_t part = static_cast<std::size_t>(ppg) * sizeof(float);
   std::vector<Piece>& pieces = m_straightPieces;
   pieces.clear();
   for (std::uint64_t k = 0; k < groups; ++k)
     for (int place = 1; place <= n; ++place) {
       float* dst = out[at[static_cast<std::size_t>(place)] - 1];
-      pieces.push_back({dst ? dst + done + k * ppg : m_heldFloat.data(), part});
+      pieces.push_back({dst ? dst + done + k * ppg : sink, part});
     }
   seekIfNeeded(headerEnd() + (s - 1) / ppg * gBytes);
   const std::size_t got = ReadScattered(pieces.data(), pieces.size());
@@ -507,8 +515,7 @@ std::uint64_t CRPCFile::ReadBlockPhysicalFloatAt(std::uint64_t first, std::uint6
     at[place] = c;
   }
   // Everything the block does not want lands in one piece of scratch memory, again and again.
-  if (scratch.size() < ppg * sizeof(float)) scratch.resize(static_cast<std::size_t>(ppg * sizeof(float)));
-  void* sink = scratch.data();
+  void* sink = pageStartOf(scratch, static_cast<std::size_t>(ppg * sizeof(float)));
   thread_local std::vector<Piece> pieces;
   pieces.clear();
   std::uint64_t skipped = 0;  // bytes before the first wanted value
@@ -554,8 +561,7 @@ std::uint64_t CRPCFile::readBlockAt(std::uint64_t first, std::uint64_t count, T*
   const std::uint64_t g0 = (first + shift - 1) / ppg;
   const std::uint64_t g1 = (first + count - 1 + shift - 1) / ppg;
   const std::size_t bytes = static_cast<std::size_t>((g1 - g0 + 1) * gBytes);
-  if (scratch.size() < bytes) scratch.resize(bytes);
-  void* target = scratch.data();
+  void* target = pageStartOf(scratch, bytes);
   const std::size_t got = ReadAt(target, bytes, headerEnd() + g0 * gBytes);
   const std::uint64_t heldCount = (got + gBytes - 1) / gBytes;
   if (heldCount == 0) return 0;

@@ -32,6 +32,15 @@ struct CStatTable {
   bool empty() const { return values[0].empty(); }
 };
 
+// A recording whose length differs from what its record said when the project was read or the
+// file was added, and the range the last run (or the reading) read of it.
+struct CRangeNote {
+  std::string file;
+  std::uint64_t stored = 0;  // the length the record said
+  std::uint64_t found = 0;   // the recording's length when last looked at
+  std::uint64_t first = 0, last = 0;
+};
+
 class CKolvarDoc {
  public:
   CKolvarDoc();
@@ -113,6 +122,9 @@ class CKolvarDoc {
   std::vector<std::string> m_statisticsResults;
   std::vector<std::string> m_fatigueResults;
   std::vector<std::string> m_countingResults;  // per-file and combined ".RAI" of the last run
+  // The recordings longer or shorter than their records said, with the range read
+  // (core/project/RecordRanges.h); the project window shows them, the runs log them.
+  std::vector<CRangeNote> m_rangeNotes;
 };
 
 // The profile's class count of counting ("Standard"/"Standard_Class_num", default 64).

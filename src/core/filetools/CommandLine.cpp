@@ -1,7 +1,9 @@
 #include "core/filetools/CommandLine.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <initializer_list>
 #include <filesystem>
@@ -12,13 +14,13 @@
 #include "core/dataio/InputFactory.h"
 #include "core/filetools/DatKonv.h"
 #include "core/filetools/TextConv.h"
+#include "core/general/OptionValues.h"
 #include "core/general/TextScanners.h"
 #include "platform/Format.h"
 #include "platform/OutOfMemory.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
-#include "platform/WholeNumber.h"
 
 namespace {
 
@@ -100,8 +102,28 @@ void showCommandLineError(const std::string& text) {
   kv::userReport().show(text, kv::LoadString(35401), kv::MsgIcon::Error);
 }
 
+// A file the command line names that is not there to read: the name and why.
+std::string missingFileText(const std::string& name) {
+  std::string cause;
+  std::error_code ec;
+  const std::filesystem::path path = FindFileIgnoringCase(name);
+  if (name.empty() || !std::filesystem::exists(path, ec)) {
+    cause = CFileException::CauseText(CFileException::fileNotFound);
+  } else if (std::filesystem::is_directory(path, ec)) {
+    cause = kv::LoadString(65834);
+  } else {
+    errno = 0;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    const int error = errno;
+    if (f) std::fclose(f);
+    cause = CFileException::CauseText(f ? CFileException::genericException : CFileException::CauseFromErrno(error));
+    if (cause.empty() && !f) cause = std::string("\n") + std::strerror(error);
+  }
+  return kv::LoadString(35590) + (name.empty() ? std::string() : " " + name) + cause;
+}
+
 void showFileError(const std::string& name) {
-  kv::userReport().show(kv::LoadString(35590) + " " + name, kv::LoadString(35401), kv::MsgIcon::Error);
+  kv::userReport().show(missingFileText(name), kv::LoadString(35401), kv::MsgIcon::Error);
 }
 
 // A file search as the desktop's: a name that differs only in case finds the file, as the
@@ -117,20 +139,8 @@ bool fileExists(const std::string& name) {
 // word, never a value made of the word's first characters.
 std::optional<double> numberOption(const std::string& typedKey, const std::string& value, double lowest,
                                    double highest, bool whole) {
-  std::optional<double> v;
-  if (whole) {
-    if (const auto i = kv::parseWhole<long long>(value)) v = static_cast<double>(*i);
-  } else {
-    v = kv::parseWhole<double>(value);
-  }
-  if (v && std::isfinite(*v) && *v >= lowest && *v <= highest) return v;
-  // The bounds in their shortest form ("1e-06", "1"), not the runtime's three-digit exponents.
-  const auto shortest = [](double bound) {
-    char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, bound).ptr);
-  };
-  showCommandLineError(kv::format(kv::LoadString(39906).c_str(), typedKey.c_str(), value.c_str(),
-                                  shortest(lowest).c_str(), shortest(highest).c_str()));
+  if (const std::optional<double> v = OptionNumber(value, lowest, highest, whole)) return v;
+  showCommandLineError(OptionNumberRefusal(typedKey, value, lowest, highest));
   return std::nullopt;
 }
 
@@ -204,7 +214,7 @@ void ProcessCommandLine(std::string_view commandLine, CCommandLineHost& host) {
       host.ShowHelp(kMainFrameHelpContext);
     } else if (containsWord(word, "time") || containsWord(word, "filt") || containsWord(word, "form")) {
       if (!host.FileExists(name)) {
-        host.Report(kv::LoadString(35590));
+        host.Report(missingFileText(name));
         return;
       }
       const int message = containsWord(word, "time") ? kMsgTimeRun
@@ -270,6 +280,9 @@ int textConversion(const std::string& file, const std::vector<std::string>& opti
     };
     if (isOption(key, "first")) {
       first = static_cast<int>(number(0, 1, true));
+    } else if ((isOption(key, "format") || isOption(key, "head")) && value.empty()) {
+      showCommandLineError(OptionWithoutValue(typed));
+      stop = 2;
     } else if (isOption(key, "format")) {
       if (isExtension(value, {".rsp", ".drv"})) {
         formatCode = 300;
@@ -325,6 +338,10 @@ int dataConversion(const std::string& file, const std::vector<std::string>& opti
       wrong = !v;
       timeColumn = v.value_or(0.0) != 0.0;
     } else if (isOption(key, "format")) {
+      if (value.empty()) {
+        showCommandLineError(OptionWithoutValue(typed));
+        wrong = true;
+      }
       formatText = value;
     } else {
       showCommandLineError(kv::format(kv::LoadString(39903).c_str(), typed.c_str()));

@@ -150,6 +150,22 @@ int CDatKonv::Convert(const std::vector<unsigned>* channelMask) {
   return m_outcome == Outcome::Done ? 1 : 0;
 }
 
+void CDatKonv::tellFramePadding(const CFilename& path, int pointsPerFrame, std::uint64_t samples, double rate) {
+  // RPC III holds whole frames: the writer repeats the last value up to the end of the last
+  // frame, which lengthens the time base (and changes a damage per hour) by as much.
+  const std::uint64_t frame = static_cast<std::uint64_t>(std::max(1, pointsPerFrame));
+  const std::uint64_t padded = (samples + frame - 1) / frame * frame;
+  if (samples == 0 || padded == samples) return;
+  const double r = rate > 0.0 ? rate : 1.0;
+  const std::string text =
+      kv::format(kv::LoadString(65833).c_str(), path.c_str(), static_cast<int>(frame),
+                 static_cast<unsigned long long>(samples), static_cast<unsigned long long>(padded - samples),
+                 static_cast<unsigned long long>(padded), static_cast<double>(samples) / r,
+                 static_cast<double>(padded) / r, 100.0 * static_cast<double>(padded - samples) / static_cast<double>(samples));
+  m_log.WriteText(text + "\n");
+  kv::userReport().show(text, kv::LoadString(35529), kv::MsgIcon::Information);
+}
+
 CDatKonv::FileResult CDatKonv::ConvertOne(std::size_t i, const std::vector<unsigned>* mask,
                                           CAbort& progress) {
   const CInputfileinfo& record = (*m_files)[i];
@@ -425,6 +441,7 @@ CDatKonv::FileResult CDatKonv::ConvertOne(std::size_t i, const std::vector<unsig
   out->Close();
   outputs.keep();
   m_written.push_back(mainPath);
+  if (m_formatCode == FT_RPC && !cancelled) tellFramePadding(headerPath, out->Header().pointsPerFrame, done, out->GetSampleRate(-1));
   if (m_keepDates) {
     copyFileTimes(inputPath, mainPath);
     if (!secondPath.empty() && secondPath != mainPath) copyFileTimes(inputPath, secondPath);

@@ -99,6 +99,9 @@ class CDatKonv {
  private:
   enum class FileResult { Converted, Short, Skipped, Cancelled, OutputFailed };
   FileResult ConvertOne(std::size_t i, const std::vector<unsigned>* mask, class CAbort& progress);
+  // Says, in a message and the log, that an RPC III output of `samples` values per channel was
+  // padded to whole frames, with what, and how the time base grew; nothing when it was not.
+  void tellFramePadding(const CFilename& path, int pointsPerFrame, std::uint64_t samples, double rate);
 
   CReportFile m_log;
   CKolvarDoc* m_document = nullptr;

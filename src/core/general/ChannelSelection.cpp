@@ -2,11 +2,14 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 
+#include "core/general/OptionValues.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
+#include "platform/WholeNumber.h"
 
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -169,25 +172,35 @@ std::string MoveFilterToFront(std::string_view filters, std::string_view key) {
   return out;
 }
 
-int ParseScaleList(std::vector<std::unique_ptr<CScaleInfo>>* records, std::string* text) {
+int ParseScaleList(std::vector<std::unique_ptr<CScaleInfo>>* records, std::string* text, std::string* wrong) {
+  // Items between commas (runs of commas and blanks separate); each must be a whole finite
+  // number, and they come in pairs. Nothing is appended unless all are.
+  std::vector<std::string> items;
   std::string t = kv::trim(*text);
-  auto next = [&t]() {
-    std::size_t b = t.find_first_not_of(" ,");
-    t.erase(0, b == std::string::npos ? t.size() : b);
-    std::size_t comma = t.find(',');
-    double v = kv::parseDouble(t.substr(0, comma));
-    t.erase(0, comma == std::string::npos ? t.size() : comma);
-    return v;
-  };
   while (!t.empty()) {
-    double first = next();
-    double second = next();
+    const std::size_t b = t.find_first_not_of(" ,");
+    t.erase(0, b == std::string::npos ? t.size() : b);
+    if (t.empty()) break;
+    const std::size_t comma = t.find(',');
+    items.push_back(kv::trim(t.substr(0, comma)));
+    t.erase(0, comma == std::string::npos ? t.size() : comma);
+  }
+  for (const std::string& item : items)
+    if (!OptionNumber(item, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), false)) {
+      if (wrong) *wrong = item;
+      return -1;
+    }
+  if (items.size() % 2 != 0) {
+    if (wrong) *wrong = items.back();
+    return -2;
+  }
+  for (std::size_t i = 0; i < items.size(); i += 2) {
     auto record = std::make_unique<CScaleInfo>();
-    record->yMax = second;
-    record->yMin = first;
+    record->yMin = *kv::parseWhole<double>(items[i]);
+    record->yMax = *kv::parseWhole<double>(items[i + 1]);
     records->push_back(std::move(record));
   }
-  *text = t;
+  text->clear();
   return 0;
 }
 

@@ -35,6 +35,10 @@ std::string TakeToken(std::string* text, std::string_view separator);
 std::string GetExtensionOf(std::string_view text);
 std::string SplitNumberText(std::string* text, std::string* buffer = nullptr);
 std::string MoveFilterToFront(std::string_view filters, std::string_view key);
-// Appends one record per number pair "a,b" (b into the y maximum, a into the y minimum).
-int ParseScaleList(std::vector<std::unique_ptr<CScaleInfo>>* records, std::string* text);
+// Appends one record per number pair "a,b" (b into the y maximum, a into the y minimum) and
+// empties the text; 0 then. A typed range is taken whole or not at all: an item that is no
+// whole finite number gives -1, an item left without its partner -2, and then nothing is
+// appended, the text stays and `wrong` (when given) names the item.
+int ParseScaleList(std::vector<std::unique_ptr<CScaleInfo>>* records, std::string* text,
+                   std::string* wrong = nullptr);
 std::pair<int, int> ParseImageSize(std::string_view text);

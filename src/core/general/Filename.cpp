@@ -173,3 +173,10 @@ std::filesystem::path CFilename::ToPath() const {
   copy.ToForwardSlashes();
   return std::filesystem::path(static_cast<const std::string&>(copy));
 }
+
+bool NamesItsOwnPlace(std::string_view name) {
+  if (name.empty()) return false;
+  if (name.front() == '/' || name.front() == '\\') return true;
+  const unsigned char first = static_cast<unsigned char>(name.front());
+  return name.size() >= 2 && name[1] == ':' && ((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z'));
+}

@@ -53,3 +53,9 @@ class CFilename : public std::string {
   // Position of the dot that starts the extension (npos when the file name holds no dot).
   std::size_t ExtensionDot() const;
 };
+
+// Whether a stored name says where it lies by itself, so that joining it to a folder would make
+// a name nobody wrote: an absolute name of this system, a name with a drive letter
+// (C:\Filter\tp50.FIL) and a name rooted with a backslash, a network name (\\server\share\...)
+// among them.
+bool NamesItsOwnPlace(std::string_view name);

@@ -12,7 +12,11 @@
 
 class CReportFile {
  public:
-  CReportFile() = default;
+  // A log that replaces an older one is not put on the disk before its rename: it records
+  // what a run did, no later run reads it, and the wait for the disk at every run's end took
+  // a sixth of counting a channel of 20 million samples. The rename alone still keeps a run
+  // that fails to write its log from leaving less than the older log.
+  CReportFile() { m_file.setSyncBeforeRename(false); }
   virtual ~CReportFile();
   CReportFile(const CReportFile&) = delete;
   CReportFile& operator=(const CReportFile&) = delete;

@@ -136,7 +136,14 @@ bool CSimpack::WriteDriveToModel(CInputfile* drive, CXXMLFile* config, int kindO
     if (Remote()) {
       const std::string pc = insertBeforeExtension(file, "_pc");
       std::error_code ec;
-      if (CopyLocal(file, pc, ec) == RemoteResult::Cancelled) return false;
+      const RemoteResult copied = CopyLocal(file, pc, ec);
+      if (copied == RemoteResult::Cancelled) return false;
+      // The copy left from the previous iteration would be sent in its place: the solver
+      // would run the wrong drive.
+      if (copied != RemoteResult::Done) {
+        Fail(kv::format(kv::LoadString(39780).c_str(), file.c_str(), pc.c_str()), kFileError);
+        return false;
+      }
       if (!Send(pc, RemoteDatabase() + "input_functions/" + FileNamePart(file))) return false;
     }
   }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -154,6 +155,47 @@ bool checkedExtents(hid_t dataset, int rank, std::size_t elementSize, std::vecto
   }
   dims = std::move(d);
   return true;
+}
+
+Hdf5VlenBudget::Hdf5VlenBudget(hid_t object) {
+  hsize_t size = 0;
+  const hid_t file = H5Iget_file_id(object);
+  if (file >= 0) {
+    if (H5Fget_filesize(file, &size) < 0) size = 0;
+    H5Fclose(file);
+  }
+  m_left = 8 * static_cast<std::uint64_t>(size) + (1u << 20);
+  m_dxpl = H5Pcreate(H5P_DATASET_XFER);
+  if (m_dxpl >= 0) H5Pset_vlen_mem_manager(m_dxpl, &Hdf5VlenBudget::allocate, this, &Hdf5VlenBudget::release, this);
+}
+
+Hdf5VlenBudget::~Hdf5VlenBudget() {
+  if (m_dxpl >= 0) H5Pclose(m_dxpl);
+}
+
+void* Hdf5VlenBudget::allocate(std::size_t size, void* budget) {
+  auto* b = static_cast<Hdf5VlenBudget*>(budget);
+  if (size > b->m_left) {
+    b->m_refused = true;
+    return nullptr;
+  }
+  void* p = std::malloc(size > 0 ? size : 1);
+  if (p) b->m_left -= size;
+  return p;
+}
+
+void Hdf5VlenBudget::release(void* memory, void*) { std::free(memory); }
+
+bool hdf5FailedForMemory() {
+  bool memory = false;
+  H5Ewalk2(H5E_DEFAULT, H5E_WALK_DOWNWARD,
+           [](unsigned, const H5E_error2_t* e, void* found) -> herr_t {
+             if (e->maj_num == H5E_RESOURCE || e->min_num == H5E_CANTALLOC || e->min_num == H5E_NOSPACE)
+               *static_cast<bool*>(found) = true;
+             return 0;
+           },
+           &memory);
+  return memory;
 }
 
 bool datasetHasClass(hid_t dataset, H5T_class_t cls) {
@@ -507,14 +549,15 @@ int Hdf5File::readFloatVlenRow(const std::string& path, int row, std::vector<flo
   Hdf5Id space(H5Dget_space(ds));
   Hdf5Id memSpace(oneElementSpace());
   hvl_t rec{0, nullptr};
+  const Hdf5VlenBudget budget(ds);
   if (!selectElement(space, row) ||
-      H5Dread(ds, mem, memSpace, space, H5P_DEFAULT, &rec) < 0) {
+      H5Dread(ds, mem, memSpace, space, budget.dxpl(), &rec) < 0) {
     m_error = kHdf5ReadFailed;
     return 0;
   }
   const float* p = static_cast<const float*>(rec.p);
   if (p) out.assign(p, p + rec.len);
-  H5Dvlen_reclaim(mem, memSpace, H5P_DEFAULT, &rec);
+  H5Dvlen_reclaim(mem, memSpace, budget.dxpl(), &rec);
   return static_cast<int>(out.size());
 }
 

@@ -52,6 +52,34 @@ bool hdf5PathExists(hid_t loc, const std::string& path, int debugLevel = 0);
 // Returns false and leaves `dims` empty when the dataset does not qualify.
 bool checkedExtents(hid_t dataset, int rank, std::size_t elementSize, std::vector<hsize_t>& dims);
 
+// The transfer list of a read of variable-length data (texts, rows of any length): the library
+// asks it for each element's memory, and it refuses once the sum would pass what the file can
+// hold (eight bytes of memory for each byte of the file, and a megabyte), so that a file that
+// claims texts of gigabytes in a few kilobytes fails its read instead of taking the memory.
+// Give the same list to H5Dvlen_reclaim. Not to be moved: the library holds its address.
+class Hdf5VlenBudget {
+ public:
+  // `object`: any id in the file (the file, a dataset).
+  explicit Hdf5VlenBudget(hid_t object);
+  ~Hdf5VlenBudget();
+  Hdf5VlenBudget(const Hdf5VlenBudget&) = delete;
+  Hdf5VlenBudget& operator=(const Hdf5VlenBudget&) = delete;
+  hid_t dxpl() const { return m_dxpl; }
+  // Whether a request was refused: the read failed for the memory its file claims.
+  bool refused() const { return m_refused; }
+
+ private:
+  static void* allocate(std::size_t size, void* budget);
+  static void release(void* memory, void* budget);
+  hid_t m_dxpl = -1;
+  std::uint64_t m_left = 0;
+  bool m_refused = false;
+};
+
+// Whether the library's error stack of the call that just failed holds a failed allocation:
+// the file asked for more memory than there was to give.
+bool hdf5FailedForMemory();
+
 // True when the dataset's type belongs to `cls` (H5T_INTEGER, H5T_FLOAT, H5T_STRING).
 bool datasetHasClass(hid_t dataset, H5T_class_t cls);
 

@@ -130,13 +130,16 @@ std::vector<std::vector<T>> Hdf5CppFile::readVlen(const std::string& path,
   std::vector<hvl_t> recs(static_cast<std::size_t>(dims[0]), hvl_t{0, nullptr});
   std::vector<std::vector<T>> out(recs.size());
   if (recs.empty()) return out;
-  ds.read(recs.data(), mem);
+  // The lengths are the file's word: bounded by its size before they are read.
+  const Hdf5VlenBudget budget(ds.getId());
+  H5::DSetMemXferPropList xfer(budget.dxpl());
+  ds.read(recs.data(), mem, H5::DataSpace::ALL, H5::DataSpace::ALL, xfer);
   for (std::size_t i = 0; i < recs.size(); ++i) {
     const T* p = static_cast<const T*>(recs[i].p);
     if (p) out[i].assign(p, p + recs[i].len);
   }
   H5::DataSpace space = ds.getSpace();
-  H5Dvlen_reclaim(mem.getId(), space.getId(), H5P_DEFAULT, recs.data());
+  H5Dvlen_reclaim(mem.getId(), space.getId(), budget.dxpl(), recs.data());
   return out;
 }
 
@@ -181,11 +184,13 @@ std::vector<std::string> Hdf5CppFile::readStringArray(const std::string& path) {
   std::vector<char*> texts(static_cast<std::size_t>(dims[0]), nullptr);
   std::vector<std::string> out(texts.size());
   if (texts.empty()) return out;
-  ds.read(texts.data(), type);
+  const Hdf5VlenBudget budget(ds.getId());
+  H5::DSetMemXferPropList xfer(budget.dxpl());
+  ds.read(texts.data(), type, H5::DataSpace::ALL, H5::DataSpace::ALL, xfer);
   for (std::size_t i = 0; i < texts.size(); ++i)
     if (texts[i]) out[i] = texts[i];
   H5::DataSpace space = ds.getSpace();
-  H5Dvlen_reclaim(type.getId(), space.getId(), H5P_DEFAULT, texts.data());
+  H5Dvlen_reclaim(type.getId(), space.getId(), budget.dxpl(), texts.data());
   return out;
 }
 

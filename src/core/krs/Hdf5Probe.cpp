@@ -22,6 +22,36 @@ namespace {
 constexpr int kMostObjects = 1000000;
 constexpr std::uint64_t kSlabBytes = 16u << 20;
 
+// A read that failed because the file asked for more memory than the child has, or than its
+// size allows: the same read in the program would take that memory, so the file is unsafe.
+struct FailedForMemory {};
+
+void failIfForMemory() {
+  if (hdf5FailedForMemory()) throw FailedForMemory{};
+}
+
+// One attribute read whole in the memory type the library gives for its own (texts of any
+// length, arrays): what the attribute readers allocate, at most. The readers' own memory types
+// follow; a damaged attribute ends nothing, one that wants more memory than there is does.
+void readAttributeWhole(hid_t object, const char* name) {
+  Hdf5Id attr(H5Aopen(object, name, H5P_DEFAULT));
+  Hdf5Id type(attr.valid() ? H5Aget_type(attr) : -1);
+  Hdf5Id space(attr.valid() ? H5Aget_space(attr) : -1);
+  if (!type.valid() || !space.valid() || H5Tequal(type, H5T_STD_REF_OBJ) > 0) return;
+  Hdf5Id mem(H5Tget_class(type) == H5T_BITFIELD ? H5Tcopy(type) : H5Tget_native_type(type, H5T_DIR_DEFAULT));
+  const hssize_t count = H5Sget_simple_extent_npoints(space);
+  const std::size_t element = mem.valid() ? H5Tget_size(mem) : 0;
+  // An attribute lives in its object's header: beyond a megabyte it is damage, not data.
+  if (count < 0 || element == 0 || static_cast<std::uint64_t>(count) * element > (1u << 20)) return;
+  std::vector<unsigned char> buffer(static_cast<std::size_t>(count) * element + 1, 0);
+  if (H5Aread(attr, mem, buffer.data()) < 0) {
+    failIfForMemory();
+    return;
+  }
+  if (H5Tdetect_class(mem, H5T_VLEN) > 0 || H5Tis_variable_str(mem) > 0)
+    H5Dvlen_reclaim(mem, space, H5P_DEFAULT, buffer.data());
+}
+
 // Every attribute by its index: a damaged one ends no iteration, the next is read all the same.
 void readAttributes(hid_t object) {
   H5O_info_t info{};
@@ -30,6 +60,7 @@ void readAttributes(hid_t object) {
     char name[kStringAttributeSize + 1] = {};
     if (H5Aget_name_by_idx(object, ".", H5_INDEX_NAME, H5_ITER_NATIVE, i, name, sizeof name, H5P_DEFAULT) < 0)
       continue;
+    readAttributeWhole(object, name);
     std::string text;
     int value = 0;
     float f = 0.0f;
@@ -87,11 +118,18 @@ void readAs(hid_t ds, hid_t memType) {
   Hdf5Id fileSpace(H5Dget_space(ds));
   if (!fileSpace.valid()) return;
   const bool variable = H5Tdetect_class(memType, H5T_VLEN) > 0 || H5Tis_variable_str(memType) > 0;
+  // Variable-length data under the readers' bound: what the file's size allows, no more.
+  const Hdf5VlenBudget budget(ds);
+  const hid_t dxpl = variable ? budget.dxpl() : H5P_DEFAULT;
   std::vector<unsigned char> buffer;
   if (dims[0] <= rowsPerSlab) {
     buffer.assign(static_cast<std::size_t>(dims[0] * rowValues * element), 0);
-    if (H5Dread(ds, memType, H5S_ALL, H5S_ALL, H5P_DEFAULT, buffer.data()) >= 0 && variable)
-      H5Dvlen_reclaim(memType, fileSpace, H5P_DEFAULT, buffer.data());
+    if (H5Dread(ds, memType, H5S_ALL, H5S_ALL, dxpl, buffer.data()) < 0) {
+      if (budget.refused()) throw FailedForMemory{};
+      failIfForMemory();
+    } else if (variable) {
+      H5Dvlen_reclaim(memType, fileSpace, dxpl, buffer.data());
+    }
     return;
   }
   for (hsize_t first = 0; first < dims[0]; first += rowsPerSlab) {
@@ -101,8 +139,12 @@ void readAs(hid_t ds, hid_t memType) {
     Hdf5Id memSpace(H5Screate_simple(rank, count, nullptr));
     if (!memSpace.valid()) return;
     buffer.assign(static_cast<std::size_t>(count[0] * rowValues * element), 0);
-    if (H5Dread(ds, memType, memSpace, fileSpace, H5P_DEFAULT, buffer.data()) < 0) return;
-    if (variable) H5Dvlen_reclaim(memType, memSpace, H5P_DEFAULT, buffer.data());
+    if (H5Dread(ds, memType, memSpace, fileSpace, dxpl, buffer.data()) < 0) {
+      if (budget.refused()) throw FailedForMemory{};
+      failIfForMemory();
+      return;
+    }
+    if (variable) H5Dvlen_reclaim(memType, memSpace, dxpl, buffer.data());
   }
 }
 
@@ -160,13 +202,22 @@ void ReadHdf5Whole(hid_t file) {
   readGroupAt(file, "/", walk, 0);
 }
 
-bool Hdf5ReadsInChild(const std::function<hid_t()>& open) {
-  std::string out;
+namespace {
+
+// The child reads the file whole: its time goes with the file's size (a damaged one that makes
+// the library spin is stopped within seconds), and so does the memory it may take beyond a
+// slab and the library's caches, up to what a large file needs.
+office::ChildLimits limitsFor(std::uint64_t bytes) {
   office::ChildLimits limits;
-  // A large results file is read whole: its time goes with its size, its memory stays a slab.
-  limits.seconds = 600;
+  limits.seconds = static_cast<int>(std::clamp<std::uint64_t>(5 + bytes / (8u << 20), 5, 600));
+  limits.memoryBytes = std::clamp<std::uint64_t>((96ull << 20) + 16 * bytes, 96ull << 20, 512ull << 20);
   limits.outputBytes = 16;
-  const office::ChildEnd end = office::RunLimitedChild(
+  return limits;
+}
+
+office::ChildEnd readInChild(const std::function<hid_t()>& open, const office::ChildLimits& limits) {
+  std::string out;
+  return office::RunLimitedChild(
       [&](std::string&) {
         H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
         Hdf5Id file(open());
@@ -174,7 +225,12 @@ bool Hdf5ReadsInChild(const std::function<hid_t()>& open) {
         return true;
       },
       out, limits);
-  return end == office::ChildEnd::Done;
+}
+
+}  // namespace
+
+bool Hdf5ReadsInChild(const std::function<hid_t()>& open, std::uint64_t bytes) {
+  return readInChild(open, limitsFor(bytes)) == office::ChildEnd::Done;
 }
 
 namespace {
@@ -194,27 +250,40 @@ std::map<FileKey, bool> g_answers;
 
 }  // namespace
 
-bool Hdf5FileIsSafeToOpen(const std::string& path) {
+Hdf5ProbeAnswer Hdf5ProbeFile(const std::string& path, const std::function<bool()>& cancelled) {
   FileKey key;
-  if (!keyOf(path, key)) return true;
+  if (!keyOf(path, key)) return Hdf5ProbeAnswer::Safe;
   {
     std::lock_guard lock(g_mutex);
-    if (auto it = g_answers.find(key); it != g_answers.end()) return it->second;
+    if (auto it = g_answers.find(key); it != g_answers.end())
+      return it->second ? Hdf5ProbeAnswer::Safe : Hdf5ProbeAnswer::Unsafe;
   }
-  const bool safe = Hdf5ReadsInChild([&] {
+  office::ChildLimits limits = limitsFor(static_cast<std::uint64_t>(std::get<2>(key)));
+  limits.cancelled = cancelled;
+  const office::ChildEnd end = readInChild([&] {
     Hdf5Id fapl(H5Pcreate(H5P_FILE_ACCESS));
     H5Pset_fclose_degree(fapl, H5F_CLOSE_STRONG);
     return H5Fopen(path.c_str(), H5F_ACC_RDONLY, fapl);
-  });
+  }, limits);
+  // A cancelled read said nothing about the file: the next open reads it again.
+  if (end == office::ChildEnd::Cancelled) return Hdf5ProbeAnswer::Cancelled;
+  const bool safe = end == office::ChildEnd::Done;
   std::lock_guard lock(g_mutex);
   g_answers[key] = safe;
-  return safe;
+  return safe ? Hdf5ProbeAnswer::Safe : Hdf5ProbeAnswer::Unsafe;
 }
+
+bool Hdf5FileIsSafeToOpen(const std::string& path) { return Hdf5ProbeFile(path) == Hdf5ProbeAnswer::Safe; }
 
 void Hdf5FileWrittenHere(const std::string& path) {
   FileKey key;
   if (!keyOf(path, key)) return;
   std::lock_guard lock(g_mutex);
+  // A file written again and again (a harness's, a results file filled session by session)
+  // keeps one answer, that of its bytes now.
+  static std::map<std::string, FileKey> written;
+  if (auto it = written.find(path); it != written.end() && it->second != key) g_answers.erase(it->second);
+  written[path] = key;
   g_answers[key] = true;
 }
 

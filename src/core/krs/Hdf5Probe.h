@@ -1,15 +1,19 @@
 #pragma once
 // HDF5 1.10 does not refuse every damaged file: crafted bytes make it read and write outside its
 // buffers (a variable-length string's global-heap entry read past its collection, found by the
-// results-file fuzz harness), inside the library, where this program cannot mend it. So an
-// existing results file is first read whole in a forked child with a limit of time and memory
-// (office/LimitedChild.h), as the old binary workbooks are: every object, every attribute the
-// readers read, every dataset's values in the types the readers take. A file that kills the
-// child, or takes longer than the limit, is refused at its open; one that the child read is
-// opened in the program's process. The answer is kept per file (device, inode, size, time of
-// change), so a file is read in a child once while it stays the same.
+// results-file fuzz harness), spin (a heap object of size 0 read without end) or ask for
+// gigabytes (variable-length texts that claim such lengths), inside the library, where this
+// program cannot mend it. So an existing results file is first read whole in a forked child
+// with a limit of time and memory that follow the file's size (office/LimitedChild.h), as the
+// old binary workbooks are: every object, every attribute the readers read, every dataset's
+// values in the types the readers take, variable-length data under the readers' bound
+// (Hdf5VlenBudget). A file that kills the child, takes longer than the limit, or whose read
+// fails for want of memory is refused at its open; one that the child read is opened in the
+// program's process. The answer is kept per file (device, inode, size, time of change), so a
+// file is read in a child once while it stays the same. The child dies with its parent.
 #include <hdf5.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -23,12 +27,19 @@ namespace kv::krs {
 void ReadHdf5Whole(hid_t file);
 
 // Whether `open` (which returns an open file id or a negative one) and ReadHdf5Whole of what it
-// opened end normally in a limited child. A file that does not open counts as read: the open
-// in the program's process then fails on its own, without a crash.
-bool Hdf5ReadsInChild(const std::function<hid_t()>& open);
+// opened end normally in a limited child, the limits those of a file of `bytes`. A file that
+// does not open counts as read: the open in the program's process then fails on its own,
+// without a crash.
+bool Hdf5ReadsInChild(const std::function<hid_t()>& open, std::uint64_t bytes = 0);
 
-// Hdf5ReadsInChild for the file at `path` opened read-only, its answer kept per file. A path
-// that names no file is true (nothing to parse: the open says it).
+enum class Hdf5ProbeAnswer { Safe, Unsafe, Cancelled };
+
+// The file at `path` read whole in a child (Hdf5ReadsInChild), its answer kept per file. A path
+// that names no file is safe (nothing to parse: the open says it). `cancelled`, when given, is
+// asked a few times a second while the child reads (from the calling thread, a worker's); true
+// stops the child, and the answer is Cancelled and kept for no file.
+Hdf5ProbeAnswer Hdf5ProbeFile(const std::string& path, const std::function<bool()>& cancelled = {});
+// Hdf5ProbeFile without a Cancel: whether the file is safe to open.
 bool Hdf5FileIsSafeToOpen(const std::string& path);
 
 // After this process has written and closed the file: its bytes are the library's own, and the

@@ -354,12 +354,13 @@ int DetailedInfoLayout::readSpotDetailedInfo(int row, CSpotNodeInfo& out) {
     const hsize_t start = static_cast<hsize_t>(row), one = 1;
     Hdf5Id memSpace(H5Screate_simple(1, &one, nullptr));
     hvl_t rec{0, nullptr};
+    const Hdf5VlenBudget budget(ds);
     if (H5Sselect_hyperslab(space, H5S_SELECT_SET, &start, nullptr, &one, nullptr) < 0 ||
-        H5Dread(ds, mem, memSpace, space, H5P_DEFAULT, &rec) < 0)
+        H5Dread(ds, mem, memSpace, space, budget.dxpl(), &rec) < 0)
       return 0;
     const unsigned* p = static_cast<const unsigned*>(rec.p);
     if (p) elements.assign(p, p + rec.len);
-    H5Dvlen_reclaim(mem, memSpace, H5P_DEFAULT, &rec);
+    H5Dvlen_reclaim(mem, memSpace, budget.dxpl(), &rec);
   }
   out.setSpotMethod(method);
   out.setAssessedElements(elements);

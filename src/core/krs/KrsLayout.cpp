@@ -280,7 +280,8 @@ bool readStructure(Hdf5File& f, KrsStructureRead& out, Status& st) {
     Hdf5Id mem(H5Tvlen_create(H5T_NATIVE_INT));
     Hdf5Id space(H5Dget_space(ds));
     std::vector<hvl_t> recs(e, hvl_t{0, nullptr});
-    if (e > 0 && H5Dread(ds, mem, H5S_ALL, H5S_ALL, H5P_DEFAULT, recs.data()) < 0)
+    const Hdf5VlenBudget budget(ds);
+    if (e > 0 && H5Dread(ds, mem, H5S_ALL, H5S_ALL, budget.dxpl(), recs.data()) < 0)
       return st.fail(6, "/Structure/Elements/NODES could not be read");
     r.elementNodes.resize(e);
     bool inside = true;
@@ -289,7 +290,7 @@ bool readStructure(Hdf5File& f, KrsStructureRead& out, Status& st) {
       if (p) r.elementNodes[k].assign(p, p + recs[k].len);
       inside = inside && positionsInRange(r.elementNodes[k], static_cast<int>(n));
     }
-    if (e > 0) H5Dvlen_reclaim(mem, space, H5P_DEFAULT, recs.data());
+    if (e > 0) H5Dvlen_reclaim(mem, space, budget.dxpl(), recs.data());
     if (!inside) return st.fail(6, "an element names a node beyond the structure");
   }
   out = std::move(r);

@@ -224,23 +224,25 @@ int ResultSetsLayout::readResultDescriptionsFull(std::vector<int>& flags,
     }
     const std::size_t m = static_cast<std::size_t>(dims[0]);
     Hdf5Id space(H5Dget_space(ds));
+    // The texts' lengths are the file's word: bounded by its size before they are read.
+    const Hdf5VlenBudget budget(ds);
     if (vlenString) {
       Hdf5Id mem(H5Tcopy(H5T_C_S1));
       H5Tset_size(mem, H5T_VARIABLE);
       std::vector<char*> recs(m, nullptr);
-      if (m > 0 && H5Dread(ds, mem, H5S_ALL, H5S_ALL, H5P_DEFAULT, recs.data()) < 0) {
+      if (m > 0 && H5Dread(ds, mem, H5S_ALL, H5S_ALL, budget.dxpl(), recs.data()) < 0) {
         fail(kKrsReadFailed, "RESULT_DESCRIPTIONS_FULL could not be read");
         return 0;
       }
       for (std::size_t i = 0; i < m; ++i)
         if (recs[i] && f[i] != 0) out.emplace_back(recs[i]);
-      if (m > 0) H5Dvlen_reclaim(mem, space, H5P_DEFAULT, recs.data());
+      if (m > 0) H5Dvlen_reclaim(mem, space, budget.dxpl(), recs.data());
     } else {
       // The file's own character type: converting into another string type could blank the
       // characters (a one-byte null-terminated string holds nothing but its zero).
       Hdf5Id mem(H5Tget_native_type(type, H5T_DIR_DEFAULT));
       std::vector<hvl_t> recs(m, hvl_t{0, nullptr});
-      if (m > 0 && H5Dread(ds, mem, H5S_ALL, H5S_ALL, H5P_DEFAULT, recs.data()) < 0) {
+      if (m > 0 && H5Dread(ds, mem, H5S_ALL, H5S_ALL, budget.dxpl(), recs.data()) < 0) {
         fail(kKrsReadFailed, "RESULT_DESCRIPTIONS_FULL could not be read");
         return 0;
       }
@@ -250,7 +252,7 @@ int ResultSetsLayout::readResultDescriptionsFull(std::vector<int>& flags,
         const char* s = static_cast<const char*>(recs[i].p);
         out.emplace_back(s, strnlen(s, recs[i].len));
       }
-      if (m > 0) H5Dvlen_reclaim(mem, space, H5P_DEFAULT, recs.data());
+      if (m > 0) H5Dvlen_reclaim(mem, space, budget.dxpl(), recs.data());
     }
   } else {
     for (int i = 0; i < n; ++i) {

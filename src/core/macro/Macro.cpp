@@ -8,6 +8,7 @@
 #include "core/general/ConfigXml.h"
 #include "core/general/Globals.h"
 #include "core/macro/MacroHost.h"
+#include "core/project/RecordRanges.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
@@ -189,6 +190,8 @@ bool CMacro::RunMacro(CKolvarDoc* doc, CMacroPart* part, CMacroHost& host) {
   } guard{doc, part, {}, {}};
   if (doc)
     for (const CInputfileinfo& f : doc->m_files) guard.kept.push_back(f.FileName);
+  // Every step reads each recording over the one range settled here, also while it grows.
+  const CRunOverDocument ranges(doc);
   part->Reset();
   part->SetData(&guard.data);
   const bool result = part->Execute(doc, host);

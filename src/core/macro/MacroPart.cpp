@@ -4,11 +4,11 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
-#include <filesystem>
 
 #include "core/batch/BatchAnalysis.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/general/Abort.h"
+#include "core/general/Filename.h"
 #include "core/macro/MacroHost.h"
 #include "platform/CLocale.h"
 #include "platform/Format.h"
@@ -318,9 +318,10 @@ bool CMacroFilterFilename::Execute(CKolvarDoc* doc, CMacroHost& host) {
   // "F" all the same and the macro goes on (a cancel confirmed inside the filter's run stops the
   // whole macro through the run data).
   // A name without folder or with a relative one lies in the project's folder, so that a macro
-  // file copied with its project and filter file uses the copies.
+  // file copied with its project and filter file uses the copies. A name that says where it lies
+  // (a drive letter, a network name, from another installation) is looked for as written.
   const auto inProject = [doc](const std::string& name) {
-    return name.empty() || std::filesystem::path(name).is_absolute() ? name : doc->m_folder + name;
+    return name.empty() || NamesItsOwnPlace(name) ? name : doc->m_folder + name;
   };
   host.RunFilterDialog(*doc, inProject(FILFilename), inProject(DELFilename));
   doc->AddSuffixToFileNames("F");

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <limits>
 
+#include "core/documents/KolvarDoc.h"
 #include "core/general/Abort.h"
+#include "core/general/ReportFile.h"
 #include "core/krs/Hdf5KrsWriter.h"
 #include "platform/Format.h"
 #include "platform/Parallel.h"
@@ -81,21 +83,30 @@ void SortRowsByLabel(std::vector<int>& labels, std::vector<float>& values) {
 
 namespace {
 
-double walkSorted(const std::vector<int>& labels, const std::vector<float>& values, const std::vector<int>& nodes) {
-  const std::size_t m = std::min(labels.size(), values.size()), count = nodes.size();
-  double mean = 0.0;
+// The merge walk over rows in ascending label order and a group's nodes in ascending order: each
+// node (a node listed twice counts once) takes the first row of its label; a node without a
+// row is counted and passed over, so that it hides none of the others.
+KrsGroupMean walkSorted(const std::vector<int>& labels, const std::vector<float>& values,
+                        const std::vector<int>& nodes) {
+  const std::size_t m = std::min(labels.size(), values.size());
+  KrsGroupMean g;
   long long k = 0;
-  std::size_t j = 0;
-  for (std::size_t r = 0; r < m && j < count; ++r) {
-    if (labels[r] != nodes[j]) continue;
-    ++j;
+  std::size_t r = 0;
+  for (std::size_t j = 0; j < nodes.size(); ++j) {
+    if (j > 0 && nodes[j] == nodes[j - 1]) continue;
+    ++g.nodes;
+    while (r < m && labels[r] < nodes[j]) ++r;
+    if (r >= m || labels[r] != nodes[j]) {
+      ++g.withoutRow;
+      continue;
+    }
     const float v = values[r];
     if (v == 0.0f) continue;
     // The running mean, as the values arrive.
-    mean = (static_cast<double>(k) * mean + v) / static_cast<double>(k + 1);
+    g.mean = (static_cast<double>(k) * g.mean + v) / static_cast<double>(k + 1);
     ++k;
   }
-  return mean;
+  return g;
 }
 
 // The damage of every label of a file whose labels are distinct and nearly dense (node
@@ -174,19 +185,17 @@ LabelIndex indexLabels(const std::vector<int>& labels, const std::vector<float>&
 }
 
 // The sorted walk over distinct labels, node by node, for `count` groups side by side: a node
-// is found when it has a row and is not the node before it again; the first node not found
-// ends a group's walk, as it would run the rows to their end. Each group's running mean is a
-// chain of divisions, each waiting for the one before, which alone leaves the divider idle
-// most of the time; the groups' chains are independent, so taking a step of each in turn lets
-// the processor overlap them, at the same values to the bit.
-void meansByIndex(const LabelIndex& ix, const std::vector<int>* const* sortedNodes, double* out,
+// listed again right after itself is the same node; one without a row is counted and passed
+// over. Each group's running mean is a chain of divisions, each waiting for the one before,
+// which alone leaves the divider idle most of the time; the groups' chains are independent, so
+// taking a step of each in turn lets the processor overlap them, at the same values to the bit.
+void meansByIndex(const LabelIndex& ix, const std::vector<int>* const* sortedNodes, KrsGroupMean* out,
                   std::size_t count) {
   struct Walk {
     const std::vector<int>* nodes;
     std::size_t j = 0;
-    double mean = 0.0;
+    KrsGroupMean g;
     long long k = 0;
-    bool on = true;
   };
   constexpr std::size_t kSideBySide = 4;
   for (std::size_t g0 = 0; g0 < count; g0 += kSideBySide) {
@@ -197,29 +206,31 @@ void meansByIndex(const LabelIndex& ix, const std::vector<int>* const* sortedNod
       active = 0;
       for (std::size_t i = 0; i < n; ++i) {
         Walk& w = walk[i];
-        if (!w.on) continue;
         const std::vector<int>& nodes = *w.nodes;
+        if (w.j >= nodes.size()) continue;
         const std::size_t j = w.j++;
-        w.on = false;
-        if (j >= nodes.size() || (j > 0 && nodes[j] == nodes[j - 1])) continue;
-        const long long at = static_cast<long long>(nodes[j]) - ix.lo;
-        if (at < 0 || at >= static_cast<long long>(ix.value.size())) continue;
-        const float v = ix.value[static_cast<std::size_t>(at)];
-        if (isNoRow(v)) continue;
-        w.on = true;
         ++active;
+        if (j > 0 && nodes[j] == nodes[j - 1]) continue;
+        ++w.g.nodes;
+        const long long at = static_cast<long long>(nodes[j]) - ix.lo;
+        const float v = at < 0 || at >= static_cast<long long>(ix.value.size()) ? kNoRow
+                                                                                : ix.value[static_cast<std::size_t>(at)];
+        if (isNoRow(v)) {
+          ++w.g.withoutRow;
+          continue;
+        }
         if (v == 0.0f) continue;
-        w.mean = (static_cast<double>(w.k) * w.mean + v) / static_cast<double>(w.k + 1);
+        w.g.mean = (static_cast<double>(w.k) * w.g.mean + v) / static_cast<double>(w.k + 1);
         ++w.k;
       }
     }
-    for (std::size_t i = 0; i < n; ++i) out[g0 + i] = walk[i].mean;
+    for (std::size_t i = 0; i < n; ++i) out[g0 + i] = walk[i].g;
   }
 }
 
 // One group's walk (see meansByIndex).
-double meanByIndex(const LabelIndex& ix, const std::vector<int>& sortedNodes) {
-  double out = 0.0;
+KrsGroupMean meanByIndex(const LabelIndex& ix, const std::vector<int>& sortedNodes) {
+  KrsGroupMean out;
   const std::vector<int>* nodes = &sortedNodes;
   meansByIndex(ix, &nodes, &out, 1);
   return out;
@@ -235,8 +246,8 @@ const std::vector<int>& ascending(const std::vector<int>& nodes, std::vector<int
 }
 
 // One group's mean over rows that are sorted (`ix` null) or indexed.
-double groupMean(const std::vector<int>& labels, const std::vector<float>& values, const LabelIndex* ix,
-                 const std::vector<int>& groupNodes) {
+KrsGroupMean groupMean(const std::vector<int>& labels, const std::vector<float>& values, const LabelIndex* ix,
+                       const std::vector<int>& groupNodes) {
   std::vector<int> sorted;
   const std::vector<int>& nodes = ascending(groupNodes, sorted);
   return ix ? meanByIndex(*ix, nodes) : walkSorted(labels, values, nodes);
@@ -244,8 +255,8 @@ double groupMean(const std::vector<int>& labels, const std::vector<float>& value
 
 }  // namespace
 
-double GroupDamageMean(const std::vector<int>& labels, const std::vector<float>& values,
-                       const std::vector<int>& groupNodes) {
+KrsGroupMean GroupDamage(const std::vector<int>& labels, const std::vector<float>& values,
+                         const std::vector<int>& groupNodes) {
   // The walk finds a group's nodes only when both lists ascend; files and groups in another
   // order are walked as sorted (an ascending list is walked as it is).
   const std::size_t m = std::min(labels.size(), values.size());
@@ -257,6 +268,11 @@ double GroupDamageMean(const std::vector<int>& labels, const std::vector<float>&
   std::vector<float> v = values;
   SortRowsByLabel(l, v);
   return groupMean(l, v, nullptr, groupNodes);
+}
+
+double GroupDamageMean(const std::vector<int>& labels, const std::vector<float>& values,
+                       const std::vector<int>& groupNodes) {
+  return GroupDamage(labels, values, groupNodes).mean;
 }
 
 CAbmischungKrsReader::CAbmischungKrsReader(const std::vector<CInputfileinfo>* records,
@@ -296,8 +312,8 @@ int CAbmischungKrsReader::SelectGroups(const std::string& path, const GroupChoos
   return 1;
 }
 
-int CAbmischungKrsReader::ReadGroupDamage(const std::string& path, std::vector<double>& out,
-                                          KrsReadFault* fault) const {
+int CAbmischungKrsReader::ReadGroupDamage(const std::string& path, std::vector<double>& out, KrsReadFault* fault,
+                                          std::vector<KrsGroupCoverage>* coverage) const {
   KrsReadFault local = KrsReadFault::None;
   KrsReadFault& why = fault ? *fault : local;
   why = KrsReadFault::None;
@@ -347,23 +363,27 @@ int CAbmischungKrsReader::ReadGroupDamage(const std::string& path, std::vector<d
   const std::size_t channels = m_channels ? static_cast<std::size_t>(std::max(0, *m_channels)) : m_groups.size();
   const std::size_t groups = std::min(m_groups.size(), channels);
   if (out.size() < groups) out.resize(groups, 0.0);
+  std::vector<KrsGroupMean> means(groups);
   // Groups are independent: each worker fills its own entries. Indexed rows are walked a few
   // groups side by side (meansByIndex), as many as leave every worker a share.
   if (!ix.usable) {
-    kv::parallelFor(groups, [&](std::size_t g) {
-      out[g] = groupMean(labels, values, nullptr, m_groups[g].nodes);
+    kv::parallelFor(groups, [&](std::size_t g) { means[g] = groupMean(labels, values, nullptr, m_groups[g].nodes); });
+  } else {
+    const std::size_t workers = std::max<std::size_t>(kv::workerCount(), 1);
+    const std::size_t each = std::clamp<std::size_t>((groups + workers - 1) / workers, 1, 4);
+    kv::parallelFor((groups + each - 1) / each, [&](std::size_t item) {
+      const std::size_t g0 = item * each, n = std::min(each, groups - g0);
+      std::vector<std::vector<int>> sorted(n);
+      std::vector<const std::vector<int>*> nodes(n);
+      for (std::size_t i = 0; i < n; ++i) nodes[i] = &ascending(m_groups[g0 + i].nodes, sorted[i]);
+      meansByIndex(ix, nodes.data(), means.data() + g0, n);
     });
-    return 1;
   }
-  const std::size_t workers = std::max<std::size_t>(kv::workerCount(), 1);
-  const std::size_t each = std::clamp<std::size_t>((groups + workers - 1) / workers, 1, 4);
-  kv::parallelFor((groups + each - 1) / each, [&](std::size_t item) {
-    const std::size_t g0 = item * each, n = std::min(each, groups - g0);
-    std::vector<std::vector<int>> sorted(n);
-    std::vector<const std::vector<int>*> nodes(n);
-    for (std::size_t i = 0; i < n; ++i) nodes[i] = &ascending(m_groups[g0 + i].nodes, sorted[i]);
-    meansByIndex(ix, nodes.data(), out.data() + g0, n);
-  });
+  for (std::size_t g = 0; g < groups; ++g) {
+    out[g] = means[g].mean;
+    if (coverage && means[g].withoutRow > 0)
+      coverage->push_back(KrsGroupCoverage{path, m_groups[g].name, means[g].nodes, means[g].withoutRow});
+  }
   return 1;
 }
 
@@ -374,13 +394,15 @@ int CAbmischungKrsReader::LoadTargetDamage(const std::string& path, KrsReadFault
   }
   m_target = path;
   m_folder = FolderOf(path);
-  return ReadGroupDamage(path, *m_targets, fault);
+  m_targetCoverage.clear();
+  return ReadGroupDamage(path, *m_targets, fault, &m_targetCoverage);
 }
 
 int CAbmischungKrsReader::LoadFileDamages(CAbort* progress, std::vector<KrsFailedFile>* failed,
                                           std::vector<bool>* loaded) {
   if (failed) failed->clear();
   if (loaded) loaded->assign(m_records->size(), false);
+  m_fileCoverage.clear();
   if (m_folder.empty()) return 0;
   const std::size_t n = m_listed->size();
   int result = 1;
@@ -406,7 +428,7 @@ int CAbmischungKrsReader::LoadFileDamages(CAbort* progress, std::vector<KrsFaile
     std::fill(row.begin(), row.end(), 0.0);
     KrsReadFault fault = KrsReadFault::None;
     if (m_beforeEachFile) m_beforeEachFile(ResultsFileName(p));
-    if (!ReadGroupDamage(ResultsFileName(p), row, &fault)) {
+    if (!ReadGroupDamage(ResultsFileName(p), row, &fault, &m_fileCoverage)) {
       result = 0;
       if (failed) failed->push_back(KrsFailedFile{ResultsFileName(p), fault});
     } else if (loaded) {
@@ -452,6 +474,30 @@ std::string FailedFilesText(const std::vector<KrsFailedFile>& failed) {
     text += kv::format(kv::LoadString(64409).c_str(), f.path.c_str(), kv::LoadString(id).c_str());
   }
   return text;
+}
+
+std::string CoverageText(const std::vector<KrsGroupCoverage>& coverage, bool fileNames) {
+  std::string text;
+  for (const KrsGroupCoverage& c : coverage) {
+    if (!text.empty()) text += '\n';
+    const std::string group =
+        c.withoutRow < c.nodes
+            ? kv::format(kv::LoadString(65835).c_str(), c.group.c_str(), static_cast<unsigned long long>(c.withoutRow),
+                         static_cast<unsigned long long>(c.nodes))
+            : kv::format(kv::LoadString(65836).c_str(), c.group.c_str(), static_cast<unsigned long long>(c.nodes));
+    text += (fileNames ? fs::path(c.path).filename().string() : c.path) + ": " + group;
+  }
+  return text;
+}
+
+void LogCoverage(const CKolvarDoc& doc, const std::vector<KrsGroupCoverage>& coverage) {
+  if (coverage.empty() || (doc.m_reportFlags & 1) == 0) return;
+  // The project's analysis log, where its runs add their lines; one that does not open is done
+  // without, as they do.
+  CReportFile log;
+  if (!log.OpenAppend(CFilename(doc.m_folder + doc.m_title + ".LOG"))) return;
+  log.WriteText(kv::LoadString(65837) + "\n" + CoverageText(coverage) + "\n");
+  log.Close();
 }
 
 std::string KrsNameOf(const CInputfileinfo& record) {

@@ -1,7 +1,7 @@
 #pragma once
 // CAbmischungKrsReader: the results-file page's reading of finite-element results files (*.KRS):
 // the calculation groups of one file (the page's channels) and, per file, the mean of the
-// non-zero nodal damage over each chosen group's nodes.
+// non-zero nodal damage over each chosen group's nodes that were analysed.
 //
 // The reader works on the page's data through the pointers it is given (they must outlive it).
 // Every results file is open only for the duration of one call.
@@ -13,6 +13,7 @@
 #include "core/krs/KrsLayout.h"
 
 class CAbort;
+class CKolvarDoc;
 
 namespace kv::krs {
 class Hdf5KrsWriter;
@@ -37,12 +38,21 @@ void PreselectGroups(std::vector<KrsGroupEntry>& groups);
 // "Damage" (the position readResultColumn takes), or -1 when it is missing or derived.
 int FindDamageColumn(kv::krs::Hdf5KrsWriter& file);
 
-// The mean of the non-zero values of a group's nodes, found by one merge walk over the
-// analysis rows and the group's node list, both taken in ascending label order (either list in
-// another order is walked as sorted): row r is the group's node j when its label equals
-// node j, and then j moves on. A group node missing among the rows stops every later one from
-// being found (a group whose first node is missing gives 0). Values of 0 do not count; 0 when
-// no matched node has a value.
+// A group's damage from one file: the mean over every node of the group that has an analysis
+// row, the values of 0 left out (0 when none is left), and how many of the group's nodes (each
+// counted once) have no row.
+struct KrsGroupMean {
+  double mean = 0.0;
+  std::size_t nodes = 0;
+  std::size_t withoutRow = 0;
+};
+
+// The group's mean over the analysis rows, found by one merge walk over the rows and the
+// group's node list, both taken in ascending label order (either list in another order is
+// walked as sorted): each node takes the first row of its label, in whatever place of the
+// group a node without a row stands.
+KrsGroupMean GroupDamage(const std::vector<int>& labels, const std::vector<float>& values,
+                         const std::vector<int>& groupNodes);
 double GroupDamageMean(const std::vector<int>& labels, const std::vector<float>& values,
                        const std::vector<int>& groupNodes);
 // Puts the analysis rows in ascending label order (rows of one label in their file order);
@@ -69,6 +79,21 @@ struct KrsFailedFile {
 // One line per file, "<path>: <cause>" from the string table; "" for none.
 std::string FailedFilesText(const std::vector<KrsFailedFile>& failed);
 
+// A group of one results file some of whose nodes have no analysis row: its mean is that of
+// the others, or 0 when none has one.
+struct KrsGroupCoverage {
+  std::string path;
+  std::string group;
+  std::size_t nodes = 0;
+  std::size_t withoutRow = 0;
+};
+// One line per group, "<path>: Gruppe <name>: <n> von <m> Knoten ..." from the string table;
+// with `fileNames`, the file's name in place of its path.
+std::string CoverageText(const std::vector<KrsGroupCoverage>& coverage, bool fileNames = false);
+// The same lines in the project's analysis log when the project writes one (its report flag);
+// nothing for none.
+void LogCoverage(const CKolvarDoc& doc, const std::vector<KrsGroupCoverage>& coverage);
+
 class CAbmischungKrsReader {
  public:
   // The dialog: shows the list (which it may change) and says whether the person accepted.
@@ -83,8 +108,10 @@ class CAbmischungKrsReader {
   int SelectGroups(const std::string& path, const GroupChooser& choose);
   // The group means of one file into `out` (one per channel); 1 when read, 0 when not (the
   // output is then left as it was).
-  // `fault`, when given, says why nothing was read.
-  int ReadGroupDamage(const std::string& path, std::vector<double>& out, KrsReadFault* fault = nullptr) const;
+  // `fault`, when given, says why nothing was read; `coverage`, when given, gets an entry for
+  // each group with nodes that have no analysis row.
+  int ReadGroupDamage(const std::string& path, std::vector<double>& out, KrsReadFault* fault = nullptr,
+                      std::vector<KrsGroupCoverage>* coverage = nullptr) const;
   int LoadTargetDamage(const std::string& path, KrsReadFault* fault = nullptr);
   // Every listed file's row from results folder + data-file stem + ".krs". 1: all were read;
   // 0: any failed (the others are loaded all the same, and `failed` lists the ones that were
@@ -106,6 +133,11 @@ class CAbmischungKrsReader {
   const std::vector<kv::krs::KrsSkippedGroup>& SkippedGroups() const { return m_skipped; }
   const std::string& ResultsFolder() const { return m_folder; }
   const std::string& TargetFile() const { return m_target; }
+  // The groups with nodes without analysis rows in the last target and the last files loaded.
+  const std::vector<KrsGroupCoverage>& TargetCoverage() const { return m_targetCoverage; }
+  const std::vector<KrsGroupCoverage>& FileCoverage() const { return m_fileCoverage; }
+  // Other groups make the files' coverage one of groups no longer chosen.
+  void ClearFileCoverage() { m_fileCoverage.clear(); }
 
  private:
   const std::vector<CInputfileinfo>* m_records;
@@ -119,6 +151,7 @@ class CAbmischungKrsReader {
   std::string m_target;
   std::vector<KrsGroupEntry> m_groups;
   std::vector<kv::krs::KrsSkippedGroup> m_skipped;
+  std::vector<KrsGroupCoverage> m_targetCoverage, m_fileCoverage;
   std::function<void(const std::string&)> m_beforeEachFile;
 };
 

@@ -9,12 +9,14 @@
 #include "core/project/DocumentHost.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/project/ProcessingResults.h"
+#include "core/project/RecordRanges.h"
 #include "core/general/Abort.h"
 #include "core/general/ChannelCombinations.h"
 #include "core/general/FileUtilities.h"
 #include "core/general/Globals.h"
 #include "platform/Format.h"
 #include "platform/Profile.h"
+#include "platform/RunLeftovers.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
@@ -79,8 +81,15 @@ CProcessingCommand::CProcessingCommand(CKolvarDoc& doc, std::string suffix,
       if (keep == FirstInput::KeepOpen) m_firstInput = std::move(in);
     }
   }
-  if (keep == FirstInput::Close || m_ready)
+  // What a run in this folder that was killed left behind goes before this one writes, and the
+  // person is told of it.
+  if (m_ready && !m_folder.empty()) kv::clearCutShortRun(m_folder.ToPath(), m_report);
+  // Every file is read over the range settled now (or by the macro this command is a step of).
+  if (m_ready) SettleRunRanges(m_doc);
+  if (keep == FirstInput::Close || m_ready) {
     m_log.OpenLog(AnalysisLogPath(m_folder, m_firstName), m_doc.m_reportFlags & 1);
+    for (const CRangeNote& note : m_doc.m_rangeNotes) m_log.WriteLogLine(RangeNoteText(note), "", "");
+  }
   // A proposal the project variant keeps: it is the name a one-file project writes.
   if (m_ready) m_outputName = ProposedOutputName();
 }

@@ -6,6 +6,7 @@
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
 #include "core/project/ProRaiDoc.h"
+#include "core/project/ProcessingResults.h"
 #include "core/project/ProjektDoc.h"
 #include "core/project/ProjektNeu.h"
 #include "core/general/ExplorerRules.h"
@@ -112,7 +113,7 @@ bool ChangeProjectMembership(const std::string& projectPath, const std::string& 
     else
       choice.RemoveFileName(CFilename(name));
     auto built = choice.BuildProjectFromFiles(report);
-    if (!built || !doc.TakeFileList(std::move(*built))) return false;
+    if (!built || built->empty() || !ChangeProjectFileList(doc, std::move(*built))) return false;
     return save();
   });
 }

@@ -236,6 +236,33 @@ void CHostedBatchResults::OpenResultProject(CKolvarDoc& doc, const std::string& 
   OpenBatchResultProject(m_host, doc, suffix, results, m_report, m_probe);
 }
 
+bool ChangeProjectFileList(CKolvarDoc& doc, std::vector<CInputfileinfo> files) {
+  const std::vector<CMainClassInfo> classInfos = doc.m_classInfos;
+  const std::vector<CMainDamageParams> damageParams = doc.m_damageParams;
+  const std::vector<unsigned> channels = doc.m_channels;
+  const std::int32_t channelCount = doc.m_channelCount, classCount = doc.m_classCount;
+  const std::string plotted = doc.m_selectedPlotFile >= 0 &&
+                                      static_cast<std::size_t>(doc.m_selectedPlotFile) < doc.m_files.size()
+                                  ? std::string(doc.m_files[static_cast<std::size_t>(doc.m_selectedPlotFile)].FileName)
+                                  : std::string();
+  if (!TakeProjectFileList(doc, std::move(files))) return false;
+  // Adopting the list made the records afresh; the person's come back. Counting results and
+  // matrices bring their own classes, which stay the new first file's.
+  const bool timeData = ProjectKindForFileType(doc.m_files.front().FormatCode) == ProjectKind::TimeData;
+  const std::size_t n = doc.m_damageParams.size();
+  if (!damageParams.empty())
+    for (std::size_t c = 0; c < n; ++c) doc.m_damageParams[c] = c < damageParams.size() ? damageParams[c] : damageParams.front();
+  if (timeData) {
+    for (std::size_t c = 0; c < doc.m_classInfos.size() && c < classInfos.size(); ++c) doc.m_classInfos[c] = classInfos[c];
+    doc.m_classCount = classCount;
+  }
+  // The channel choice is the person's while the files have the channels it names.
+  if (doc.m_channelCount == channelCount && channels.size() > 1) doc.m_channels = channels;
+  for (std::size_t i = 0; i < doc.m_files.size(); ++i)
+    if (doc.m_files[i].FileName == plotted) doc.m_selectedPlotFile = static_cast<std::int32_t>(i);
+  return true;
+}
+
 bool ApplyChangedProject(CKolvarDoc& doc, CProjektNeu& choice, kv::UserReport& report) {
   std::optional<std::vector<CInputfileinfo>> records = choice.BuildProjectFromFiles(report);
   if (!records || records->empty()) return false;
@@ -243,7 +270,7 @@ bool ApplyChangedProject(CKolvarDoc& doc, CProjektNeu& choice, kv::UserReport& r
   // The folder first: adopting the list reads the first file from it.
   const CFilename oldFolder = doc.m_folder;
   doc.m_folder = path.GetDirectory(true);
-  if (!TakeProjectFileList(doc, std::move(*records))) {
+  if (!ChangeProjectFileList(doc, std::move(*records))) {
     doc.m_folder = oldFolder;
     return false;
   }

@@ -53,10 +53,18 @@ CKolvarDoc* OpenProject(CDocumentHost& host, std::vector<CInputfileinfo> records
 // list is empty or the document is no project.
 bool TakeProjectFileList(CKolvarDoc& doc, std::vector<CInputfileinfo> files);
 
+// A project's file list changes and nothing else: the document takes the records as it takes a
+// new list, and keeps the person's settings: every channel's S-N curve (channels the new files
+// add take the first channel's), the class limits and class count of a time-data project (a
+// counting-result or frequency project takes those of its new first file), the channel choice
+// while the channel count stays, the plotted file. False when the list is empty or the
+// document is no project.
+bool ChangeProjectFileList(CKolvarDoc& doc, std::vector<CInputfileinfo> files);
+
 // "Ändern..." after the project dialog was confirmed: the document takes the records the choice
-// builds, the common channel range of the new files, the project's folder, title and object
-// text. A choice that leaves no file changes nothing (an empty project could be saved but not
-// opened again); false then.
+// builds (ChangeProjectFileList), the common channel range of the new files, the project's
+// folder, title and object text. A choice that leaves no file changes nothing (an empty project
+// could be saved but not opened again); false then.
 bool ApplyChangedProject(CKolvarDoc& doc, CProjektNeu& choice, kv::UserReport& report);
 
 // The new-project command after its dialog was confirmed: builds the records of the chosen

@@ -9,6 +9,8 @@
 
 #include "core/dataio/InputFactory.h"
 #include "core/general/KOLVARException.h"
+#include "core/project/ProjektNeu.h"
+#include "core/project/RecordRanges.h"
 #include "platform/AtomicFile.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
@@ -380,15 +382,21 @@ bool RefreshFromDataFile(CKolvarDoc& doc, CInputfileinfo& r, const FileProbe& pr
   path += r.FileName;
   const std::optional<ProbedFile> f = probe ? probe(path, r.FormatCode) : std::nullopt;
   if (!f) return false;
-  if (r.EndSample > f->sampleCount) r.EndSample = f->sampleCount;
+  if (ProjectKindForFileType(r.FormatCode) == ProjectKind::TimeData) {
+    // A recording that grew or shrank since the project was saved is read as every run will
+    // read it, and noted.
+    RangeNote note;
+    if (SettleRecordRange(r, RecordingLength(*f), doc.m_standardValues == 1, note)) KeepRangeNote(doc, note);
+  } else {
+    if (r.EndSample > f->sampleCount) r.EndSample = f->sampleCount;
+    if (oldest ? r.SampleCount > f->sampleCount : f->sampleCount > r.SampleCount) r.SampleCount = f->sampleCount;
+  }
   if (oldest) {
-    if (r.SampleCount > f->sampleCount) r.SampleCount = f->sampleCount;
     r.ChannelCount = static_cast<std::int32_t>(
         std::min<std::int64_t>(std::abs(std::int64_t{r.ChannelCount}), f->channelCount));
-  } else {
-    if (f->sampleCount > r.SampleCount) r.SampleCount = f->sampleCount;
+  } else if (f->channelCount != r.ChannelCount) {
     // The stored count is outside input: it must be the file's before it sizes anything.
-    if (f->channelCount != r.ChannelCount) throw ChannelMismatch();
+    throw ChannelMismatch();
   }
   const int n = std::max(0, r.ChannelCount);
   r.ChannelRates.resize(static_cast<std::size_t>(n) + 1, 0.0);
@@ -469,6 +477,7 @@ bool ReadProjectBytes(CKolvarDoc& doc, const std::string& bytes, const CFilename
     doc.m_fullScale.assign(static_cast<std::size_t>(nc) + 1, 0.0);
     doc.m_fullScaleMismatch = 0;
     doc.DeleteFileList();
+    doc.m_rangeNotes.clear();
     std::vector<std::string> missing;
     for (int i = 0; i < nf; ++i) {
       CInputfileinfo r;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/documents/KolvarDoc.h"
+#include "core/project/RecordRanges.h"
 #include "platform/Format.h"
 
 namespace {
@@ -36,6 +37,8 @@ void AppendProjectFileTable(const CKolvarDoc& doc, std::vector<std::string>& lin
     if (doc.IsFileMissing(i)) line += " (fehlt)";
     lines.push_back(line);
   }
+  // A recording longer or shorter than its record said, with the range every run reads of it.
+  for (const CRangeNote& note : doc.m_rangeNotes) lines.push_back(RangeNoteText(note));
 }
 
 std::vector<std::string> ProjectSummaryLines(const CKolvarDoc& doc) {

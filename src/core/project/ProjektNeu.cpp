@@ -57,6 +57,20 @@ CInputfileinfo MakeRecord(const CFilename& folder, const std::string& name, cons
   return r;
 }
 
+// The stored record of a file the project keeps, with what the file says of itself taken again
+// as opening the project takes it: its channels' counts, rates and names, a length it grew to,
+// and a stored end beyond a length it shrank to.
+CInputfileinfo KeptRecord(const CInputfileinfo& kept, const CInputfileinfo& probed, const ProbedFile& f) {
+  CInputfileinfo r = kept;
+  r.Directory = probed.Directory;
+  r.ChannelSampleCounts = probed.ChannelSampleCounts;
+  r.ChannelRates = probed.ChannelRates;
+  r.ChannelNames = probed.ChannelNames;
+  if (r.EndSample > f.sampleCount) r.EndSample = f.sampleCount;
+  if (f.sampleCount > r.SampleCount) r.SampleCount = f.sampleCount;
+  return r;
+}
+
 }  // namespace
 
 std::optional<ProjectKind> ProjectKindForFileType(int code) {
@@ -148,26 +162,55 @@ std::optional<std::vector<CInputfileinfo>> CProjektNeu::BuildProjectFromFiles() 
   return BuildProjectFromFiles(kv::userReport());
 }
 
+CProjektNeu::Expectations CProjektNeu::ChangedProjectExpectations() const {
+  Expectations e;
+  // A changed project without records has nothing to compare with and is treated as new.
+  if (!m_pathGiven || !m_given || m_given->empty()) return e;
+  e.set = true;
+  e.channels = m_expectedChannels;
+  const CInputfileinfo& firstGiven = m_given->front();
+  e.matrixType = firstGiven.ResultType;
+  // A time history has no classes: its files probe with count 0, while older project files
+  // (the shipped example among them) store a placeholder of 64 in such a record. Taking that
+  // placeholder as the count to keep would refuse every file, the project's own included. The
+  // record itself stays as stored, so what reads project files today is unaffected.
+  const bool timeHistory = ProjectKindForFileType(firstGiven.FormatCode) == ProjectKind::TimeData;
+  e.classCount = timeHistory ? 0 : firstGiven.ClassCount;
+  return e;
+}
+
+bool CProjektNeu::TellMismatches(const std::string& name, const CInputfileinfo& probed, const Expectations& e,
+                                 kv::UserReport& report) const {
+  const std::string caption = kv::LoadString(35411);
+  bool differs = false;
+  if (m_checkChannels && probed.ChannelCount != e.channels) {
+    report.show(name + kv::LoadString(35462), caption, kv::MsgIcon::Error);
+    differs = true;
+  }
+  if (probed.ClassCount != e.classCount) {
+    report.show(name + kv::LoadString(292), caption, kv::MsgIcon::Error);
+    differs = true;
+  }
+  if (probed.ResultType != e.matrixType) {
+    report.show(name + kv::LoadString(293), caption, kv::MsgIcon::Error);
+    differs = true;
+  }
+  return differs;
+}
+
+const CInputfileinfo* CProjektNeu::GivenRecord(const std::string& name) const {
+  if (m_given)
+    for (const CInputfileinfo& old : *m_given)
+      if (old.FileName == name) return &old;
+  return nullptr;
+}
+
 std::optional<std::vector<CInputfileinfo>> CProjektNeu::BuildProjectFromFiles(
     kv::UserReport& report) {
   // What every file must share: the project being changed sets it, else the first file taken.
-  // A changed project without records has nothing to compare with and is treated as new.
   const bool changing = m_pathGiven && m_given && !m_given->empty();
-  bool expectationsSet = changing;
-  int channels = 0, matrixType = 0, classCount = 0, changedFlags = 1;
-  if (changing) {
-    channels = m_expectedChannels;
-    const CInputfileinfo& firstGiven = m_given->front();
-    matrixType = firstGiven.ResultType;
-    // A time history has no classes: its files probe with count 0, while older project files
-    // (the shipped example among them) store a placeholder of 64 in such a record. Taking that
-    // placeholder as the count to keep would refuse every file, the project's own included. The
-    // record itself stays as stored, so what reads project files today is unaffected.
-    const bool timeHistory =
-        ProjectKindForFileType(firstGiven.FormatCode) == ProjectKind::TimeData;
-    classCount = timeHistory ? 0 : firstGiven.ClassCount;
-    changedFlags = m_given->back().FileKind;
-  }
+  Expectations expected = ChangedProjectExpectations();
+  const int changedFlags = changing ? m_given->back().FileKind : 1;
   if (m_projectName.empty()) {
     if (m_chosen.empty()) return std::nullopt;
     m_projectName = ProposedName(m_chosen.front());
@@ -188,7 +231,6 @@ std::optional<std::vector<CInputfileinfo>> CProjektNeu::BuildProjectFromFiles(
   }
 
   std::vector<CInputfileinfo> result;
-  const std::string caption = kv::LoadString(35411);
   bool first = true;
   for (const std::string& name : m_chosen) {
     const CFilename path = Join(m_folder, name);
@@ -196,38 +238,23 @@ std::optional<std::vector<CInputfileinfo>> CProjektNeu::BuildProjectFromFiles(
     if (!f || f->formatCode == 0) continue;  // not a data file: skipped silently
     m_lastFileType = f->formatCode;
     const int flags = changing ? changedFlags : (f->formatCode == 10320 ? 2 : 1);
-    CInputfileinfo r = MakeRecord(m_folder, name, *f, flags);
-    if (m_given)
-      for (const CInputfileinfo& old : *m_given)
-        if (old.FileName == name) {
-          r.FileKind = old.FileKind;
-          r.Description = old.Description;
-          r.StartSample = old.StartSample;
-          r.EndSample = old.EndSample;
-          break;
-        }
+    const CInputfileinfo probed = MakeRecord(m_folder, name, *f, flags);
+    // A file the project keeps keeps its record: its range, texts, weighting and analyses are
+    // the person's settings; only what the file says of itself is taken from it again, as
+    // opening the project takes it.
+    const CInputfileinfo* kept = GivenRecord(name);
+    CInputfileinfo r = kept ? KeptRecord(*kept, probed, *f) : probed;
     WriteMeasurementInfo(listingOpen ? 1 : 0, first ? 1 : 0, path,
                          listingOpen ? &listing : nullptr, &m_objectText, &r);
     first = false;
     bool differs = false;
-    if (expectationsSet) {
-      if (m_checkChannels && r.ChannelCount != channels) {
-        report.show(name + kv::LoadString(35462), caption, kv::MsgIcon::Error);
-        differs = true;
-      }
-      if (r.ClassCount != classCount) {
-        report.show(name + kv::LoadString(292), caption, kv::MsgIcon::Error);
-        differs = true;
-      }
-      if (r.ResultType != matrixType) {
-        report.show(name + kv::LoadString(293), caption, kv::MsgIcon::Error);
-        differs = true;
-      }
+    if (expected.set) {
+      differs = TellMismatches(name, probed, expected, report);
     } else {
-      channels = r.ChannelCount;
-      classCount = r.ClassCount;
-      matrixType = r.ResultType;
-      expectationsSet = true;
+      expected.channels = probed.ChannelCount;
+      expected.classCount = probed.ClassCount;
+      expected.matrixType = probed.ResultType;
+      expected.set = true;
     }
     if (!differs) result.push_back(std::move(r));
   }
@@ -334,6 +361,19 @@ bool CProjektNeu::ConfirmOK(const std::string& fileField, const std::string& nam
                     kv::MsgIcon::Error, kv::MsgButtons::YesNoCancel);
     if (a != kv::MsgAnswer::Yes) return false;
     m_overwriteConfirmed = true;
+  }
+  // A file added to a changed project that the project cannot take (another channel count,
+  // class count or kind of file) is named now, while the person can still take it out again or
+  // cancel; after OK the project changes, and such a file would be left out.
+  if (const Expectations e = ChangedProjectExpectations(); e.set) {
+    bool refused = false;
+    for (const std::string& name : m_list) {
+      if (GivenRecord(name)) continue;
+      const std::optional<ProbedFile> f = m_probe ? m_probe(Join(m_folder, name), 0) : std::nullopt;
+      if (!f || f->formatCode == 0) continue;  // no data file: left out silently, as ever
+      refused = TellMismatches(name, MakeRecord(m_folder, name, *f, 0), e, report) || refused;
+    }
+    if (refused) return false;
   }
   m_chosen = m_list;
   return true;

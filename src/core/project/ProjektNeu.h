@@ -53,8 +53,9 @@ class CProjektNeu {
 
   // Probes every chosen name and makes its file record; files of another channel count, class
   // count or matrix type than the first (or than the project being changed) are left out with
-  // a message. Writes the listing beside the project. Nullopt when there is nothing to build.
-  // The chosen names are used up.
+  // a message. A file of the project being changed keeps its record (range, texts, weighting,
+  // analyses), refreshed from the file as opening the project refreshes it. Writes the listing
+  // beside the project. Nullopt when there is nothing to build. The chosen names are used up.
   std::optional<std::vector<CInputfileinfo>> BuildProjectFromFiles();
   std::optional<std::vector<CInputfileinfo>> BuildProjectFromFiles(kv::UserReport& report);
 
@@ -77,8 +78,9 @@ class CProjektNeu {
   int MoveEntry(const std::vector<int>& selected, int direction, kv::UserReport& report);
   // The project file name field lost the focus: returns the text to show.
   std::string ProjectNameEdited(const std::string& text);
-  // OK: checks the folder, the file-name field (`fileField`) and an existing project file.
-  // True when the dialog may close; the chosen names are then the project list.
+  // OK: checks the folder, the file-name field (`fileField`), an existing project file and,
+  // when changing a project, that every file added fits it (each misfit is named). True when
+  // the dialog may close; the chosen names are then the project list.
   bool ConfirmOK(const std::string& fileField, const std::string& nameField,
                  kv::UserReport& report);
   // Whether the folder may still be changed (no project file listed, not changing a project).
@@ -97,6 +99,19 @@ class CProjektNeu {
   bool m_overwriteConfirmed = false;
 
  private:
+  // What every file of a changed project must share with it; `set` is false for a new project,
+  // whose first file sets it.
+  struct Expectations {
+    bool set = false;
+    int channels = 0, classCount = 0, matrixType = 0;
+  };
+  Expectations ChangedProjectExpectations() const;
+  // Tells each way the probed file differs from what the project's files share; true when it
+  // differs in any.
+  bool TellMismatches(const std::string& name, const CInputfileinfo& probed, const Expectations& e,
+                      kv::UserReport& report) const;
+  // The record of the project being changed of that name, or null.
+  const CInputfileinfo* GivenRecord(const std::string& name) const;
   CFilename Resolve(const CFilename& name) const;
   // The first four characters of a name without its extension, with the project extension.
   std::string ProposedName(const std::string& fileName) const;

@@ -114,7 +114,7 @@ bool LoadGridXml(CGrid& grid, CXXMLFile& doc, CXXMLFile::CElementPart* parent, s
   long long cellsInFile = 0;
   if (Element* cells = doc.FindChild(root, "Cells"))
     for (Element* row : childrenNamed(cells, "Row")) cellsInFile += static_cast<long long>(childrenNamed(row, "Cell").size());
-  const long long limit = std::max(kMaxLoadedGridCells, cellsInFile);
+  const long long limit = std::max(kMaxGridCellsWithoutCells, cellsInFile);
   const long long allRows = std::max(rows, fixedRows), allCols = std::max(cols, fixedCols);
   if (allRows > limit || allCols > limit || allRows * std::max(allCols, 1LL) > limit) return false;
   grid.SetRowCount(static_cast<int>(rows));
@@ -268,7 +268,7 @@ bool LoadCommaSeparatedText(CGrid& grid, std::string_view bytes) {
   const long long columns = lines.empty() ? 0 : static_cast<long long>(lines[0].size());
   long long values = 0;
   for (const auto& line : lines) values += static_cast<long long>(line.size());
-  if (static_cast<long long>(lines.size()) * std::max(columns, 1LL) > std::max(kMaxLoadedGridCells, values))
+  if (static_cast<long long>(lines.size()) * std::max(columns, 1LL) > std::max(kMaxGridCellsWithoutCells, values))
     return false;
   grid.DeleteAllItems();
   const bool redraw = grid.GetRedraw();

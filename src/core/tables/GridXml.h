@@ -17,11 +17,14 @@ bool SaveGridXml(const CGrid& grid, CXXMLFile& document, CXXMLFile::CElementPart
                  std::string_view name);
 // True when the layout was found and read to the end; stops with false at the first missing
 // container or indexed child, leaving what was read. Negative counts, and counts that ask for
-// more cells than kMaxLoadedGridCells or than the file itself holds, whichever is more, are
-// refused before anything changes: a small file never makes a huge table.
+// more cells than the file itself holds beyond the few of kMaxGridCellsWithoutCells, are
+// refused before anything changes: a small file never makes a large table (one that would
+// save as megabytes of empty cells).
 bool LoadGridXml(CGrid& grid, CXXMLFile& document, CXXMLFile::CElementPart* parent,
                  std::string_view name);
-constexpr long long kMaxLoadedGridCells = 1 << 18;
+// The cells a file may make beyond those it holds: what a hand-made layout names for its owner
+// to fill, or the short lines of a comma-separated file leave empty.
+constexpr long long kMaxGridCellsWithoutCells = 1024;
 
 // One line of a comma-separated file (without its line end).
 std::string FormatCsvLine(const std::vector<std::string>& values);
@@ -34,8 +37,8 @@ std::vector<std::vector<std::string>> ParseCsvText(std::string_view text);
 // and give false.
 bool SaveCommaSeparated(const CGrid& grid, const std::string& path);
 // Replaces the grid's contents: the first line gives the column headings, each further line a
-// row whose first value heads it. A file that would make more cells than kMaxLoadedGridCells
-// or than it holds values, whichever is more, is refused.
+// row whose first value heads it. A file that would make more cells than it holds values, beyond
+// the few of kMaxGridCellsWithoutCells, is refused.
 bool LoadCommaSeparated(CGrid& grid, const std::string& path);
 // The same from the file's bytes; false (grid unchanged) for too many cells.
 bool LoadCommaSeparatedText(CGrid& grid, std::string_view bytes);

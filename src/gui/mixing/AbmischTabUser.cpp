@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -126,6 +127,13 @@ CAbmischTab_User::CAbmischTab_User(CKolvarDoc& doc, bool resultsFile, QWidget* p
     m_lookedFor->setWordWrap(true);
     m_lookedFor->setMaximumWidth(260);
     kl->addWidget(m_lookedFor);
+    // As many lines as groups and files: a box of a few lines that scrolls, shown when it has any.
+    m_coverage = new QPlainTextEdit;
+    m_coverage->setReadOnly(true);
+    m_coverage->setMaximumWidth(260);
+    m_coverage->setFixedHeight(m_coverage->fontMetrics().lineSpacing() * 5 + 12);
+    m_coverage->setVisible(false);
+    kl->addWidget(m_coverage);
     groups->addWidget(krs, 1, 2);
   }
   auto* bottom = new QHBoxLayout;
@@ -267,6 +275,19 @@ void CAbmischTab_User::updateLookedFor() {
   // The caption with the names behind it.
   m_lookedFor->setText(QString::fromStdString(kv::LoadString(64416) + names));
   m_lookedFor->setToolTip(QString::fromStdString(folder));
+}
+
+void CAbmischTab_User::showCoverage(const std::vector<KrsGroupCoverage>& loaded) {
+  if (!m_coverage || !m_reader) return;
+  // What the last target and the last files left out, on the page; what this load left out also
+  // in the project's log.
+  LogCoverage(m_doc, loaded);
+  std::vector<KrsGroupCoverage> all = m_reader->TargetCoverage();
+  all.insert(all.end(), m_reader->FileCoverage().begin(), m_reader->FileCoverage().end());
+  const std::string text = CoverageText(all, true);
+  m_coverage->setPlainText(QString::fromStdString(text));
+  m_coverage->setToolTip(QString::fromStdString(CoverageText(all)));
+  m_coverage->setVisible(!text.empty());
 }
 
 void CAbmischTab_User::RefreshTables() {
@@ -498,6 +519,7 @@ void CAbmischTab_User::afterGroupsChosen() {
   std::fill(m_model.targets.begin(), m_model.targets.end(), 0.0);
   std::fill(m_model.mixed.begin(), m_model.mixed.end(), 0.0);
   m_withDamage.assign(m_model.Records().size(), false);
+  if (m_reader) m_reader->ClearFileCoverage();
   initTable();
 }
 
@@ -542,6 +564,7 @@ void CAbmischTab_User::OnLoadKrsTarget() {
   } else {
     showPlain(loaded(17));
   }
+  showCoverage(m_reader->TargetCoverage());
   RefreshTables();
 }
 
@@ -576,6 +599,7 @@ void CAbmischTab_User::OnLoadKrsFiles() {
   // A cancelled load keeps the files read before the Cancel; the others have no damages.
   m_withDamage = read;
   if (ok == 0) showPlain(loaded(37) + (failed.empty() ? std::string() : "\n" + FailedFilesText(failed)));
+  showCoverage(m_reader->FileCoverage());
   m_model.ComputeMixedDamage();
   RefreshTables();
 }
@@ -590,6 +614,7 @@ void CAbmischTab_User::OnChangeKrsGroups() {
   if (r != 1) return;
   afterGroupsChosen();
   m_reader->LoadTargetDamage(m_targetResults);
+  showCoverage(m_reader->TargetCoverage());
   RefreshTables();
 }
 

@@ -18,6 +18,7 @@
 class QCheckBox;
 class QKeyEvent;
 class QLabel;
+class QPlainTextEdit;
 class QLineEdit;
 class QPushButton;
 
@@ -78,6 +79,8 @@ class CAbmischTab_User : public QWidget {
   QLabel* damageLabel() const { return m_damageLabel; }
   // The results-file page: which results files "Lade Einzeldateien" looks for.
   QLabel* lookedForLabel() const { return m_lookedFor; }
+  // The groups of the last loads whose nodes lack analysis rows, named for the person.
+  QPlainTextEdit* coverageView() const { return m_coverage; }
   QPushButton* button(int id) const;
 
  protected:
@@ -86,6 +89,9 @@ class CAbmischTab_User : public QWidget {
 
  private:
   void updateLookedFor();
+  // Names the groups of the last loads with nodes without analysis rows on the page, and those
+  // of this load (`loaded`) in the project's log.
+  void showCoverage(const std::vector<kv::mixing::KrsGroupCoverage>& loaded);
   // The group dialog over the group file of the results folder (SelectGroups' result).
   int selectGroups();
   void readTable();
@@ -119,6 +125,7 @@ class CAbmischTab_User : public QWidget {
   QLabel* m_targetLabel;
   QLabel* m_damageLabel;
   QLabel* m_lookedFor = nullptr;
+  QPlainTextEdit* m_coverage = nullptr;
   // The results-file page: the listed files' damage rows belong to the chosen groups (loaded
   // since the last choice of groups, or typed or read from a damage-values file).
   // Per project file: its row holds damages for the current groups (read from its results

@@ -27,6 +27,7 @@
 #include "gui/shell/SplashWnd1.h"
 #include "platform/OutOfMemory.h"
 #include "platform/Profile.h"
+#include "platform/RunLeftovers.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 #include "gui/framework/QtText.h"
@@ -142,6 +143,12 @@ bool CKolvarApp::InitInstance() {
     m_helpFile = QString::fromStdString((help / (german ? "index_de.html" : "index.html")).string());
   }
   m_mainFrame->ShowStandardToolbar();
+  // A run in the working folder that was killed left its temporaries there: they go, and the
+  // person is told once the window is up.
+  if (!m_workingDirectory.isEmpty()) {
+    const std::string folder = m_workingDirectory.toStdString();
+    QTimer::singleShot(0, m_mainFrame, [folder] { kv::clearCutShortRun(folder, kv::userReport()); });
+  }
   if (!m_commandLine.empty()) processCommandLine();
   return true;
 }

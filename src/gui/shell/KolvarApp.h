@@ -50,7 +50,8 @@ class CKolvarApp : public kvgui::Application {
   // end of InitInstance when it is not empty.
   void SetCommandLine(std::string line) { m_commandLine = std::move(line); }
   virtual void processCommandLine();
-  // The exit status a conversion of the command line ended the program with; -1 while none.
+  // The exit status a conversion of the command line ended the program with, or 2 for a
+  // start-up value that was refused; -1 while none.
   int ExitRequested() const { return m_exitRequested; }
   void RequestExit(int status) { m_exitRequested = status; }
 

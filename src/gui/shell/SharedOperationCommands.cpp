@@ -253,22 +253,37 @@ kvgui::CTPlotDocument* OpenSharedTimePlot(const SharedTimePlotRun& run, QWidget*
   return made;
 }
 
+namespace {
+
+// A start-up value that is refused ends the program with the status of a wrong command line,
+// as the conversions' switches do, and no plot opens.
+void EndForWrongCommandLine(bool refused) {
+  if (!refused) return;
+  if (CKolvarApp* app = CKolvarApp::instance()) app->RequestExit(2);
+}
+
+}  // namespace
+
 void RunCommandLineTimePlotCommand(CKolvarDoc& doc, std::string& rest, QWidget* parent) {
   const std::string text = rest;
   rest.clear();
   kv::UserReport& report = kv::userReport();
+  bool refused = false;
   OpenSharedTimePlot([&](const std::function<CTPlotDoc*()>& newPlot) {
-    return RunCommandLineTimePlot(doc, text, newPlot, report);
+    return RunCommandLineTimePlot(doc, text, newPlot, report, &refused);
   }, parent);
+  EndForWrongCommandLine(refused);
 }
 
 void RunProjectCommandLineTimePlotCommand(CProjektDoc& doc, std::string& rest, QWidget* parent) {
   const std::string text = rest;
   rest.clear();
   kv::UserReport& report = kv::userReport();
+  bool refused = false;
   OpenSharedTimePlot([&](const std::function<CTPlotDoc*()>& newPlot) {
-    return RunProjectCommandLineTimePlot(doc, text, newPlot, report);
+    return RunProjectCommandLineTimePlot(doc, text, newPlot, report, &refused);
   }, parent);
+  EndForWrongCommandLine(refused);
 }
 
 kvgui::CTPlotDocument* RunTimePlotDialogCommand(CKolvarDoc& doc, std::vector<unsigned>& plotChannels, bool project,

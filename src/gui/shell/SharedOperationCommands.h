@@ -54,9 +54,11 @@ kvgui::CTPlotDocument* OpenSharedTimePlot(const SharedTimePlotRun& run, QWidget*
 kvgui::CTPlotDocument* RunTimePlotDialogCommand(CKolvarDoc& doc, std::vector<unsigned>& plotChannels, bool project,
                                                 QWidget* parent);
 // The command line's "time" run of a single file: the channel list and options of `rest`
-// (consumed), the document's first file in a new time plot.
+// (consumed), the document's first file in a new time plot. A refused value opens no plot and
+// ends the program with exit status 2.
 void RunCommandLineTimePlotCommand(CKolvarDoc& doc, std::string& rest, QWidget* parent);
-// The project's "time" run: the channel list of `rest` (consumed), the first file plotted.
+// The project's "time" run: the channel list of `rest` (consumed), the first file plotted; a
+// refused channel as above.
 void RunProjectCommandLineTimePlotCommand(CProjektDoc& doc, std::string& rest, QWidget* parent);
 // The command line's "filt" run: the last filter/cut pair of `rest` (consumed) through the
 // filter dialog; false (after a message) when a filter file does not exist.

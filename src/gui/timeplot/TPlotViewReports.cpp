@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 
+#include <algorithm>
 #include <filesystem>
 #include <tuple>
 
@@ -121,15 +122,25 @@ void CTPlotView::RunAutoPlot() {
     std::filesystem::remove(copy, ec);
     return false;
   };
-  // What the plot shows before the series comes back after it: its range (zoom), titles.
-  const std::string shownFile = doc.m_fileNames.front();
+  // What the plot shows before the series comes back after it: its recordings, range (zoom),
+  // titles.
+  const std::vector<std::string> shownFiles = doc.m_fileNames;
+  const int shownEntry = doc.m_indexInGroup;
   const double shownFrom = doc.m_startTime, shownTo = doc.m_endTime;
   const std::string shownHeader = doc.m_header3;
   const std::string shownSubtitle = doc.m_texts.size() > 3 && doc.m_texts[3] ? doc.m_texts[3]->m_text : std::string();
   const QString shownTitle = document() ? document()->title() : QString();
-  // Also a series that ends early (its report could not be started) gives the plot back.
+  // Also a series that ends early (a report could not be started) gives the plot back, when it
+  // stopped on another recording of the project as well.
   auto restoreShown = [&] {
-    if (doc.m_fileNames.empty() || doc.m_fileNames.front() != shownFile) return;
+    if (doc.m_fileNames.size() != shownFiles.size()) return;  // files were opened or closed meanwhile
+    if (doc.m_fileNames != shownFiles) {
+      if (document()) document()->deleteContents();
+      doc.CloseAllFiles();
+      doc.m_fileNames = shownFiles;
+      doc.m_indexInGroup = shownEntry;
+      m_nProjectEntry = std::max(0, shownEntry - 1);
+    }
     doc.m_header3 = shownHeader;
     if (doc.m_texts.size() > 3 && doc.m_texts[3]) doc.m_texts[3]->m_text = shownSubtitle;
     if (Document* d = document()) d->setTitle(shownTitle);
@@ -178,6 +189,10 @@ bool CTPlotView::WriteWordReport(const std::string& templatePath, const std::str
   doc.m_wordTemplate = templatePath;
   doc.m_wordOutput = 1;
   doc.m_wordKey = "#+plot+#";
+  // The template first: a conversion of an old one that fails or is cancelled (told there) ends
+  // the sheet before its picture is made, so that nothing is left of it.
+  auto report = std::make_unique<CMyWord>();
+  if (!report->StartWord(templatePath, 0, "")) return false;
   const int silent = doc.m_unattendedOutput;
   doc.m_unattendedOutput = 1;
   doc.m_pictureFile = CFilename();
@@ -185,8 +200,6 @@ bool CTPlotView::WriteWordReport(const std::string& templatePath, const std::str
   doc.m_unattendedOutput = silent;
   // A picture that could not be written has been reported; no sheet without it.
   if (!pictured) return false;
-  auto report = std::make_unique<CMyWord>();
-  if (!report->StartWord(templatePath, 0, "")) return false;
   // Names, units and hardware texts of the curves' channels, all read from the first curve's file.
   const int fileNumber = doc.GetCurveFileNumber(0);
   CInputfile* file = doc.GetCurveFile(0);

@@ -62,7 +62,7 @@ TEST(IterationReport, ChartOfTheChosenChannelsAndItsLimits) {
   int leftOut = -1;
   auto g = IterationHistoryChart(doc, profile, leftOut);
   EXPECT_EQ(leftOut, 0);
-  EXPECT_EQ(g->m_graphType, 1);
+  EXPECT_EQ(g->m_graphType, 0);  // bars, as the command "Säule" says
   ASSERT_EQ(g->SeriesCount(), 2);
   EXPECT_EQ(g->m_graphSeries[0]->GetLabel(), "row1");
   EXPECT_EQ(g->m_graphSeries[1]->GetData(0), 3);  // channel 2 of row 2

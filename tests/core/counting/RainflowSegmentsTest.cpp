@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <sched.h>
 #include <thread>
 #include <cstdint>
 #include <limits>
@@ -24,8 +25,11 @@
 #include "core/general/Inputfileinfo.h"
 #include "core/general/MainClassInfo.h"
 #include "core/general/MainDamageParams.h"
+#include "core/general/Abort.h"
 #include "core/general/ReportFile.h"
 #include "platform/Parallel.h"
+#include "platform/ProgressSink.h"
+#include "platform/SystemInfo.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
 
@@ -393,6 +397,7 @@ struct Result {
   std::vector<double> damages;
   std::string log;
   int floatReads = 0;
+  int positionalReads = 0;
 };
 
 constexpr unsigned kClasses = 32;
@@ -413,6 +418,17 @@ struct RunOptions {
   // (a worker whose processor is taken away by turns).
   std::chrono::microseconds holdUp{0};
   std::uint64_t failFrom = 0;  // positional reads from this sample on throw
+  int cancelAtPoll = 0;        // the person cancels at this poll of the progress (from 1)
+};
+
+// A progress window whose person cancels at the given poll.
+class CancelAtPoll final : public kv::ProgressSink {
+ public:
+  explicit CancelAtPoll(int at) : m_at(at) {}
+  bool processEvents() override { return ++m_polls == m_at; }
+
+ private:
+  int m_at, m_polls = 0;
 };
 
 Result run(const std::vector<Signal>& channels, const RunOptions& o) {
@@ -467,13 +483,27 @@ Result run(const std::vector<Signal>& channels, const RunOptions& o) {
         slow->compare_exchange_strong(none, std::this_thread::get_id());
         if (slow->load() == std::this_thread::get_id()) std::this_thread::sleep_for(o.holdUp);
       };
-    const rftest::RunTotals t = rftest::CountRange(rf, channels[0].size(), log, r.damages.data());
-    r.code = t.code;
-    r.status = t.status;
-    r.cycles = t.cycles;
+    CancelAtPoll sink(o.cancelAtPoll);
+    report.queueAnswer(kv::MsgAnswer::Yes);
+    CAbort progress(sink, report);
+    if (o.cancelAtPoll > 0) {
+      CEvaluationArgs a;
+      a.First = 1;
+      a.Last = channels[0].size();
+      a.Log = &log;
+      a.Damages = r.damages.data();
+      a.Progress = &progress;
+      r.code = rf.ProcessChannel(a);
+    } else {
+      const rftest::RunTotals t = rftest::CountRange(rf, channels[0].size(), log, r.damages.data());
+      r.code = t.code;
+      r.status = t.status;
+      r.cycles = t.cycles;
+    }
   }
   r.matrices = result.matrices;
   r.floatReads = input.floatReads.load();
+  r.positionalReads = input.positionalReads.load();
   if (o.withLog) {
     log.Close();
     const std::string bytes = kvtest::readBytes(logPath.ToPath());
@@ -875,7 +905,9 @@ TEST(RainflowSegments, AReadFailingInTheFirstPassStopsTheRun) {
       for (double& s : x) s = v = std::clamp(v + step(rng), -300.0, 300.0);
     }
     for (const std::uint64_t failFrom : {std::uint64_t{1}, std::uint64_t{4 * kBlock + 1}})
-      for (unsigned workers : {2u, 4u}) {
+      for (unsigned workers : {1u, 2u, 4u}) {
+        // One worker reads positionally only where its blocks are read ahead.
+        if (workers == 1 && kv::usableCpuCount() < 2) continue;
         const std::string label = std::to_string(channels) + " channels, failing from " +
                                   std::to_string(failFrom) + ", workers " +
                                   std::to_string(workers);
@@ -889,6 +921,70 @@ TEST(RainflowSegments, AReadFailingInTheFirstPassStopsTheRun) {
         EXPECT_NE(r.log.find("read failed"), std::string::npos) << label;
       }
   }
+}
+
+// ---- One worker with its blocks read ahead ------------------------------------------------------
+
+// Runs `fn` with the calling thread on one processor of those it may use, so that a run on one
+// worker finds no second processor for a reader beside it; the thread's processors after.
+template <typename Fn>
+void onOneProcessor(Fn&& fn) {
+  cpu_set_t was, one;
+  ASSERT_EQ(sched_getaffinity(0, sizeof was, &was), 0);
+  CPU_ZERO(&one);
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &was)) {
+      CPU_SET(c, &one);
+      break;
+    }
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  fn();
+  sched_setaffinity(0, sizeof was, &was);
+}
+
+// On one worker with a second processor free, blocks of all channels of a megabyte and more
+// are read ahead by a thread beside the worker; on one processor the worker reads them itself.
+// One and four channels of walks (a megabyte of floats is 262,144 samples of one, 65,536 of
+// four), read as floats and as doubles: the counts, damages and log must be the same both ways,
+// each channel's samples must reach the tap in order, and a run cancelled at its third poll of
+// the progress must end as cancelled both ways, leaving no reader behind.
+TEST(RainflowSegments, OneWorkerWithItsBlocksReadAheadCountsAsReadingThemItself) {
+  if (kv::usableCpuCount() < 2) GTEST_SKIP() << "one processor: no reader beside the worker";
+  std::mt19937_64 rng(71);
+  std::uniform_int_distribution<int> step(-4, 4);
+  constexpr std::size_t L = 9 * 65536 + 11;
+  for (const std::size_t channels : {1u, 4u})
+    for (bool floats : {false, true})
+      for (int cancelAt : {0, 3}) {
+        std::vector<Signal> ch(channels, Signal(L));
+        for (std::size_t k = 0; k < ch.size(); ++k) {
+          double v = 0.0;
+          for (std::size_t i = 0; i < L; ++i)
+            ch[k][i] = v = std::clamp(v + step(rng) * (k % 2 ? 1.0 : 0.5), -400.0, 400.0);
+        }
+        const std::string label = std::to_string(channels) + " channels, " +
+                                  (floats ? "floats" : "doubles") + (cancelAt ? ", cancelled" : "");
+        RunOptions o;
+        o.floatReads = floats;
+        o.withLog = true;
+        o.cancelAtPoll = cancelAt;
+        std::vector<Signal> tappedAlone(ch.size()), tappedAhead(ch.size());
+        Result alone, ahead;
+        o.tappedByChannel = &tappedAlone;
+        onOneProcessor([&] { alone = run(ch, o); });
+        o.tappedByChannel = &tappedAhead;
+        ahead = run(ch, o);
+        EXPECT_EQ(alone.positionalReads, 0) << label;
+        EXPECT_GT(ahead.positionalReads, 0) << label;
+        expectSame(ahead, alone, label);
+        if (cancelAt) {
+          EXPECT_NE(ahead.code, 0) << label;
+          continue;
+        }
+        EXPECT_EQ(ahead.code, 0) << label;
+        for (std::size_t k = 0; k < ch.size(); ++k)
+          EXPECT_EQ(tappedAhead[k], ch[k]) << label << ", channel " << k + 1;
+      }
 }
 
 }  // namespace

@@ -102,6 +102,7 @@ class BlockInput : public CMemoryFormat {
   bool concurrent = false;
   bool floats = false;
   mutable std::atomic<int> floatReads{0};
+  mutable std::atomic<int> positionalReads{0};
   // A positional read of a block from this sample on throws, as a failing disk makes it.
   std::uint64_t failFrom = 0;
 
@@ -126,6 +127,7 @@ class BlockInput : public CMemoryFormat {
     return count;
   }
   void failIfAsked(std::uint64_t first) const {
+    positionalReads.fetch_add(1, std::memory_order_relaxed);
     if (failFrom != 0 && first >= failFrom) throw std::runtime_error("read failed");
   }
   std::vector<std::vector<double>> m_channels;

@@ -170,9 +170,8 @@ TEST(InputFactory, OpenInputFileReadsTheHeaderOrReports) {
   EXPECT_EQ(f->GetChannelName(2), "C2");
   EXPECT_TRUE(report.requests().empty());
 
-  // One message per failure: where the format reports the cause itself (a header cut off, a
-  // missing file) the factory adds nothing; where the format refuses silently (not a LURAN file
-  // at all) the factory's box is the one message.
+  // One message per failure, the format's own with its cause: a header cut off, a missing
+  // file, a file that is no LURAN file at all.
   kvtest::writeBytes(dir / "CUT.RMS", kvtest::readBytes(dir / "OK.RMS").substr(0, 300));
   kvtest::writeBytes(dir / "CUT.DTA", "xxxx");
   kvtest::writeBytes(dir / "OTHER.RMS", std::string(600, 'x'));
@@ -181,9 +180,9 @@ TEST(InputFactory, OpenInputFileReadsTheHeaderOrReports) {
     const CFilename& path;
     std::string text;
   };
-  for (const Case& c : {Case{cut, cut + kv::LoadString(35403)},
+  for (const Case& c : {Case{cut, cut + ": Der Header bricht bei Byte 300 ab, er hat 592 Bytes"},
                         Case{missing, missing + ": konnte Datei nicht öffnen !!\nDatei nicht gefunden!"},
-                        Case{other, other + ": konnte Datei nicht öffnen !!"}}) {
+                        Case{other, other + ": Die Datei ist keine LURAN-Datei (sie beginnt nicht mit LURAN RMS 01.00)"}}) {
     SCOPED_TRACE(c.path);
     report.clear();
     EXPECT_EQ(OpenInputFile(c.path, FT_LURAN), nullptr);

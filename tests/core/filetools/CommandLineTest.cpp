@@ -42,7 +42,9 @@ struct LineCase {
 };
 
 TEST(CommandLine, SplitsAndRoutesEverySwitch) {
+  // A file that is not there is named, with the cause.
   const std::string notFound = "report Angegebene Datei konnte nicht geöffnet werden!";
+  const std::string gone = notFound + " gone.rsp\nDatei nicht gefunden!";
   const std::string unknown = "report Der angegebene Parameter kann nicht ausgewertet werden!";
   const LineCase cases[] = {
       {"", {}},
@@ -52,8 +54,8 @@ TEST(CommandLine, SplitsAndRoutesEverySwitch) {
       {"run.rsp -filt", {"open run.rsp", "1297 []"}},
       {"run.rsp -form x.fml", {"open run.rsp", "1298 [x.fml]"}},
       {"run.rsp -timefilt", {"open run.rsp", "1296 []"}},  // the first test in order decides
-      {"gone.rsp -time", {notFound}},
-      {"-time", {notFound}},
+      {"gone.rsp -time", {gone}},
+      {"-time", {notFound + "\nDatei nicht gefunden!"}},
       {"-help", {"help 131073"}},
       {"run.txt -tcon -freq 512", {"1299 [run.txt -freq 512]"}},
       {"a-b.rsp -tcon", {unknown + " -b.rsp", "1299 [a ]"}},  // unquoted, a name ends at its first dash
@@ -152,16 +154,17 @@ TEST_F(Conversions, TextConversionFailuresExitNonZero) {
   struct Case {
     std::string line;
     std::size_t messages;
+    int status = 1;
   };
   const Case cases[] = {
       {path("none.txt"), 1},
       {path("run.txt") + " -head " + path("none.rsp"), 1},
-      {path("run.txt") + " -head", 1},
+      {path("run.txt") + " -head", 1, 2},  // an option without its value: a wrong command line
       {path("bad.txt"), 1},  // no columns of numbers: said, not silent
   };
   for (const Case& c : cases) {
     report.clear();
-    EXPECT_EQ(OnTextConversion(c.line), 1) << c.line;
+    EXPECT_EQ(OnTextConversion(c.line), c.status) << c.line;
     EXPECT_EQ(report.requests().size(), c.messages) << c.line;
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "bad.RSP"));

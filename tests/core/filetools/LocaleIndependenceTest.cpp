@@ -131,7 +131,11 @@ Files runEverything(const fs::path& dir) {
   CAbort abort(sink, report);
   k.ProcessFiles(&abort);
   EXPECT_FALSE(k.LastRun().Outputs.empty());
-  for (const std::string& t : report.texts()) ADD_FAILURE() << "message: " << t;
+  // The one message is the conversion's into RPC III, which pads to whole frames, its numbers
+  // with a decimal point in any locale.
+  for (const std::string& t : report.texts())
+    if (t.find("RPC III speichert ganze Rahmen") == std::string::npos || t.find("30.72 s") == std::string::npos)
+      ADD_FAILURE() << "message: " << t;
   return everyFile(dir);
 }
 

@@ -504,6 +504,25 @@ TEST(AdapterRunTest, RemoteFaultsNeverPassForFinishedRuns) {
     EXPECT_NE(site.context.report.texts()[0].find("mbs_db_ip/Datei_Input.sys"), std::string::npos);
   }
   {
+    SCOPED_TRACE("a local copy of the drive that fails sends nothing, least of all the last run's");
+    kvtest::Sshd sshd;
+    const fs::path remote = sshd.dir / "remote car";
+    fs::create_directories(remote / "db" / "mbs_db_ip");
+    fs::create_directories(remote / "db" / "input_functions");
+    SimpackSite site(9, (remote / "car.sys").string());
+    OverSshd(site.context, site.config, sshd);
+    // The copy the previous iteration sent; its partial file cannot be made now.
+    kvtest::writeBytes(site.folder / "car_input_pc.if2", "previous iteration\r\n");
+    fs::create_directory(site.folder / "car_input_pc.if2.part");
+    auto a = CreateSolverAdapter(site.context, 5);
+    EXPECT_FALSE(a->ReadRunSettings(site.config.string(), "noise.wdr", 0));
+    EXPECT_FALSE(site.context.run.m_bRunning);
+    EXPECT_FALSE(fs::exists(remote / "db" / "input_functions" / "car_input.if2"));
+    ASSERT_EQ(site.context.report.texts().size(), 1u);
+    EXPECT_NE(site.context.report.texts()[0].find((site.folder / "car_input_pc.if2").string()), std::string::npos)
+        << site.context.report.texts()[0];
+  }
+  {
     SCOPED_TRACE("a V8 flag that cannot be fetched is no finished run");
     kvtest::Sshd sshd;
     const fs::path remote = sshd.dir / "remote car";

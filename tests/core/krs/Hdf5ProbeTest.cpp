@@ -4,6 +4,11 @@
 // still opens and reads, and a file this process wrote needs no child again.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 
@@ -65,6 +70,116 @@ TEST(Hdf5Probe, TheChildsEndDecides) {
   kv::krs::Hdf5File again(made, false, false);
   std::vector<int> read;
   EXPECT_EQ(again.readIntArray("/A", read), 3);
+}
+
+// What a child of this test reports: whether the open was refused, and how much memory it held
+// at most (its own pages, the ones it inherited included).
+struct OpenInChild {
+  bool refused = false;
+  bool ended = false;
+  long maxResidentKb = 0;
+  std::chrono::steady_clock::duration took{};
+};
+
+// Opens the results file as the load-mixing page does (the open, then the full descriptions) in a
+// child that works in `folder`, so that every process it starts is found there. The child's
+// address space is capped far above the bound the callers check, so that a reader that takes
+// what the file claims fails there rather than taking the machine's memory.
+OpenInChild openInChild(const std::filesystem::path& file, const std::filesystem::path& folder) {
+  OpenInChild r;
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(3);
+    rlimit cap{4ull << 30, 4ull << 30};
+    ::setrlimit(RLIMIT_AS, &cap);
+    kv::krs::Hdf5KrsWriter w(file.string(), false, false);
+    std::vector<int> flags;
+    std::vector<std::string> texts, names;
+    const bool read = w.getOpenError() == 0 && w.readResultDescriptionsFull(flags, texts, names) > 0;
+    ::_exit(read ? 1 : 0);
+  }
+  int status = 0;
+  rusage usage{};
+  if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid) {
+    r.ended = WIFEXITED(status);
+    r.refused = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    r.maxResidentKb = usage.ru_maxrss;
+  }
+  r.took = std::chrono::steady_clock::now() - start;
+  return r;
+}
+
+long residentKb() {
+  rusage self{};
+  ::getrusage(RUSAGE_SELF, &self);
+  return self.ru_maxrss;
+}
+
+// A file of 17 KB whose variable-length texts claim 128 MB each, and one whose global heap holds
+// an object of size 0 that the library reads without end: each open is refused within seconds,
+// the memory of the process that opens stays within 100 MB of what it began with, and no
+// process of the open is left behind.
+TEST(Hdf5Probe, FilesThatClaimHugeTextsOrSpinAreRefusedQuicklyAndSmall) {
+  for (const char* name : {"texts-claim-128mb-each", "spin-heap-free-object-of-size-0"}) {
+    SCOPED_TRACE(name);
+    kvtest::TempDir dir;
+    const std::filesystem::path file = dir / (std::string(name) + ".krs");
+    std::filesystem::copy_file(kCorpus / name, file);
+    const long before = residentKb();
+    const OpenInChild r = openInChild(file, dir.path());
+    ASSERT_TRUE(r.ended) << "the opening process died";
+    EXPECT_TRUE(r.refused);
+    EXPECT_LT(r.maxResidentKb, before + 100 * 1024) << "KB at most";
+    EXPECT_LT(r.took, std::chrono::seconds(30));
+    EXPECT_EQ(kvtest::processesLeftIn(dir.path()), std::vector<int>{});
+  }
+  // The file they were made from still opens and reads.
+  kvtest::TempDir dir;
+  std::filesystem::copy_file(kCorpus / "seed-results", dir / "good.krs");
+  const OpenInChild good = openInChild(dir / "good.krs", dir.path());
+  EXPECT_TRUE(good.ended && !good.refused);
+}
+
+// The probe of a file that spins can be cancelled (from a worker's Cancel), answers Cancelled
+// within a moment and keeps no answer for the file; and when the process that opens such a file
+// is killed, the probe's child dies with it instead of spinning out its limit alone.
+TEST(Hdf5Probe, TheProbeIsCancelledOrDiesWithItsParent) {
+  kvtest::TempDir dir;
+  const std::filesystem::path file = dir / "spin.krs";
+  std::filesystem::copy_file(kCorpus / "spin-heap-free-object-of-size-0", file);
+  for (int round = 0; round < 2; ++round) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto cancel = [&] { return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(200); };
+    EXPECT_EQ(kv::krs::Hdf5ProbeFile(file.string(), cancel), kv::krs::Hdf5ProbeAnswer::Cancelled) << round;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << round;
+  }
+
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t opener = ::fork();
+  ASSERT_GE(opener, 0);
+  if (opener == 0) {
+    ::close(ready[0]);
+    if (::chdir(dir.path().c_str()) != 0 || ::write(ready[1], "r", 1) != 1) ::_exit(3);
+    kv::krs::Hdf5KrsWriter w(file.string(), false, false);
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ::close(ready[0]);
+  // The opener and its probe's child, both in the folder.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (kvtest::processesLeftIn(dir.path(), 0).size() < 2 && std::chrono::steady_clock::now() < until) {
+  }
+  ASSERT_EQ(kvtest::processesLeftIn(dir.path(), 0).size(), 2u);
+  ::kill(opener, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(opener, &status, 0), opener);
+  const std::vector<int> left = kvtest::processesLeftIn(dir.path(), 3000);
+  EXPECT_EQ(left, std::vector<int>{});
+  for (int pid : left) ::kill(pid, SIGKILL);
 }
 
 }  // namespace

@@ -240,6 +240,36 @@ TEST(MacroFilterFilename, ConfigureAndRunAsTheUserAnswers) {
   EXPECT_FALSE(step.Execute(&doc, host));
 }
 
+// A name the macro brought from another installation says where its file lies: it reaches the
+// filter as written. Only a name without a place of its own lies in the project's folder.
+TEST(MacroFilterFilename, NamesWithAPlaceOfTheirOwnStayAsWritten) {
+  struct Case {
+    const char* written;
+    const char* handed;
+  };
+  const Case cases[] = {
+      {"C:\\Filter\\tp50.FIL", "C:\\Filter\\tp50.FIL"},
+      {"d:/filter/tp50.FIL", "d:/filter/tp50.FIL"},
+      {"\\\\server\\filter\\tp50.FIL", "\\\\server\\filter\\tp50.FIL"},
+      {"\\Filter\\tp50.FIL", "\\Filter\\tp50.FIL"},
+      {"/data/tp50.FIL", "/data/tp50.FIL"},
+      {"tp50.FIL", "/p/tp50.FIL"},
+      {"filter/tp50.FIL", "/p/filter/tp50.FIL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    MacroTestHost host;
+    CMacroFilterFilename step(nullptr, "");
+    step.FILFilename = c.written;
+    step.DELFilename = c.written;
+    CKolvarDoc doc = Project({"a.RMS"});
+    doc.m_folder = "/p/";
+    EXPECT_TRUE(step.Execute(&doc, host));
+    ASSERT_EQ(host.filterDialogCalls.size(), 1u);
+    EXPECT_EQ(host.filterDialogCalls[0], std::string(c.handed) + "|" + c.handed);
+  }
+}
+
 TEST(MacroFilterDialog, PresetsTheStoredRecordsAndTakesTheDialogsOnOk) {
   CKolvarDoc doc = Project({"a.RMS"});
   doc.m_channels = {0, 1, 2, 3, 4, 5};

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 #include "core/general/PythonCheck.h"
 #include "core/krs/Hdf5KrsWriter.h"
@@ -294,29 +295,50 @@ TEST(KrsGroupReader, FileNamesFollowTheDataFiles) {
   EXPECT_EQ(FolderOf("t.krs"), "");
 }
 
-TEST(KrsGroupReader, GroupMeanWalksTheSortedListsTogether) {
+// A group's mean is over every node of it that has an analysis row, wherever in the group a
+// node without one stands and in whatever order rows and nodes come; the nodes without a row
+// are counted (each node once).
+TEST(KrsGroupReader, GroupMeanIsOverEveryAnalysedNodeOfTheGroup) {
   struct Case {
     const char* what;
     std::vector<int> nodes;
     double mean;
+    std::size_t distinct, withoutRow;
   };
   // Rows 1..6 with damage; row 4 has 0.
   const std::vector<int> labels = {1, 2, 3, 4, 5, 6};
   const std::vector<float> values = {1.0f, 2.0f, 3.0f, 0.0f, 5.0f, 6.0f};
-  for (const Case& c : {Case{"all found", {2, 3, 5}, 10.0 / 3.0}, Case{"zero not counted", {3, 4}, 3.0},
-                        Case{"first node missing", {0, 2, 3}, 0.0}, Case{"unanalysed node, last once sorted", {2, 9, 5}, 3.5},
-                        Case{"nodes out of order", {5, 2}, 3.5}, Case{"only zeros", {4}, 0.0},
-                        Case{"no nodes", {}, 0.0}, Case{"last row", {6}, 6.0}}) {
-    EXPECT_DOUBLE_EQ(GroupDamageMean(labels, values, c.nodes), c.mean) << c.what;
-  }
-  // Fewer values than labels: the rows without a value are not walked.
-  EXPECT_DOUBLE_EQ(GroupDamageMean(labels, {1.0f, 2.0f}, {1, 5}), 1.0);
-  // Rows out of order give what the same rows in order give, a label's rows in file order.
+  const Case cases[] = {{"all found", {2, 3, 5}, 10.0 / 3.0, 3, 0},
+                        {"zero not counted", {3, 4}, 3.0, 2, 0},
+                        {"first node missing", {0, 2, 3}, 2.5, 3, 1},
+                        {"middle node missing", {2, 9, 5}, 3.5, 3, 1},
+                        {"middle node missing once sorted", {6, 1, 3, 7}, 10.0 / 3.0, 4, 1},
+                        {"last node missing", {1, 5, 70}, 3.0, 3, 1},
+                        {"no node analysed", {0, 7, 8}, 0.0, 3, 3},
+                        {"a node listed twice counts once", {3, 3, 0, 0}, 3.0, 2, 1},
+                        {"nodes out of order", {5, 2}, 3.5, 2, 0},
+                        {"only zeros", {4}, 0.0, 1, 0},
+                        {"no nodes", {}, 0.0, 0, 0},
+                        {"last row", {6}, 6.0, 1, 0}};
+  // The same rows shuffled (a label index), and shuffled far apart (sorted first).
   const std::vector<int> shuffled = {5, 2, 6, 1, 4, 3};
   const std::vector<float> shuffledValues = {5.0f, 2.0f, 6.0f, 1.0f, 0.0f, 3.0f};
-  for (const Case& c : {Case{"all found", {2, 3, 5}, 10.0 / 3.0}, Case{"unanalysed node, last once sorted", {2, 9, 5}, 3.5},
-                        Case{"first node missing", {0, 2, 3}, 0.0}, Case{"nodes out of order", {6, 1}, 3.5}})
-    EXPECT_DOUBLE_EQ(GroupDamageMean(shuffled, shuffledValues, c.nodes), c.mean) << "shuffled rows, " << c.what;
+  const std::vector<int> spread = {5000005, 2, 6, 1, 4, 3};
+  for (const Case& c : cases) {
+    for (const auto& [l, v, label] :
+         {std::tuple{labels, values, "rows in order"}, std::tuple{shuffled, shuffledValues, "shuffled rows"}}) {
+      const KrsGroupMean g = GroupDamage(l, v, c.nodes);
+      EXPECT_DOUBLE_EQ(g.mean, c.mean) << label << ", " << c.what;
+      EXPECT_EQ(g.nodes, c.distinct) << label << ", " << c.what;
+      EXPECT_EQ(g.withoutRow, c.withoutRow) << label << ", " << c.what;
+      EXPECT_DOUBLE_EQ(GroupDamageMean(l, v, c.nodes), c.mean) << label << ", " << c.what;
+    }
+  }
+  const KrsGroupMean far = GroupDamage(spread, shuffledValues, {0, 2, 5000005});
+  EXPECT_DOUBLE_EQ(far.mean, 3.5);
+  EXPECT_EQ(far.withoutRow, 1u);
+  // Fewer values than labels: the rows without a value are not walked.
+  EXPECT_DOUBLE_EQ(GroupDamageMean(labels, {1.0f, 2.0f}, {1, 5}), 1.0);
   // Both sorts of the rows (a near-dense label range, and one far apart) keep the pairs.
   for (const std::vector<int>& l : {std::vector<int>{30, 10, 20, 10}, std::vector<int>{2000000000, 10, -7, 10}}) {
     std::vector<int> labels2 = l;

@@ -140,8 +140,6 @@ TEST_F(SharedTimePlot, CommandLineOptionsSetThePlot) {
       {"1-2 -f /tmp/out.gif -s -5,5,2,2", {1u << 16 | 1u, 2u << 16 | 1u}, 1, 0, 1, "/tmp/out.gif", 2, 0},
       // A word without "-" ends the options; an unknown letter is reported and reading goes on.
       {"2 -x -p stop -h", {2u << 16 | 1u}, 1, 1, 0, "", 0, 1},
-      // Characters that are no channels: reported, the channels before them plotted.
-      {"2,a", {2u << 16 | 1u}, 1, 0, 0, "", 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -159,6 +157,20 @@ TEST_F(SharedTimePlot, CommandLineOptionsSetThePlot) {
     EXPECT_EQ(report.texts().size(), c.messages);
     EXPECT_NEAR(p->m_startTime, 0.0, 1e-9);
     EXPECT_NEAR(p->m_endTime, 10.0, 1e-6);
+  }
+  // A value that is not whole opens no plot, touches no scale record and says why.
+  for (const char* text : {"2,a", "1,3", "1 -s 0,inf", "1 -s 5l2,abc"}) {
+    SCOPED_TRACE(text);
+    CProjektDoc single(doc);
+    report.clear();
+    made = 0;
+    bool refused = false;
+    EXPECT_EQ(RunCommandLineTimePlot(single, text, Factory(), report, &refused), nullptr);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(single.m_plotRecords.empty());
+    ASSERT_EQ(report.texts().size(), 1u);
+    EXPECT_EQ(report.texts()[0].rfind("Option -", 0), 0u) << report.texts()[0];
   }
 }
 
@@ -192,11 +204,13 @@ TEST_F(SharedTimePlot, ProjectCommandLineOverwritesTheSelectionFromItsStart) {
   EXPECT_NEAR(p->m_endTime, 5.0, 1e-9);
   EXPECT_EQ(p->m_layoutMode, 1u);
   EXPECT_EQ(p->m_pictureSwitch, 0);
-  // A list with other characters is reported and the channels read before them are used.
+  // A channel that is none of the file's opens no plot and leaves the selection as it was.
   report.clear();
-  doc.m_plotChannels.clear();
-  ASSERT_NE(RunProjectCommandLineTimePlot(doc, "1,x", Factory(), report), nullptr);
-  EXPECT_EQ(report.texts(), (std::vector<std::string>{"Parameter contains invalid Characters!"}));
+  doc.m_plotChannels = {1};
+  bool refused = false;
+  EXPECT_EQ(RunProjectCommandLineTimePlot(doc, "1,x", Factory(), report, &refused), nullptr);
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(report.texts(), (std::vector<std::string>{"Option -time: \"x\" ist keine Zahl von 1 bis 2"}));
   EXPECT_EQ(doc.m_plotChannels, (std::vector<unsigned>{1}));
 }
 

@@ -3,9 +3,13 @@
 #include "core/processing/ProcessingCommand.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "ProcessingFixture.h"
+#include "core/general/ProcessRun.h"
+#include "platform/Text.h"
+#include "platform/UserReport.h"
 
 using namespace proctest;
 
@@ -194,4 +198,26 @@ TEST(ProcessingOutput, AnErrorOfABlockWrittenBehindComesBackAtFinish) {
   writer.WriteBehind(1, 5000, ptrs);
   EXPECT_THROW(writer.Finish(), CFileException);
   writer.Finish();  // reported once
+}
+
+// A command over a folder where an earlier run was killed: the killed run's temporaries go
+// before this one writes, and the person is told once; the user's own files stay.
+TEST(ProcessingCommand, ClearsWhatAKilledRunLeftInItsFolder) {
+  kvtest::TempDir dir;
+  SignalSpec spec;
+  writeSignal(dir.path(), "A.RMS", spec, [](std::uint64_t s, int) { return static_cast<double>(s); });
+  // The id of a process that has ended and been waited for.
+  const ProcessResult ended = RunProgram("sh", {"-c", "echo $$ > pid"}, std::chrono::minutes(1), dir.path());
+  ASSERT_TRUE(ended.ended());
+  const std::string left = ".A_F.RMS.kvtmp-" + kv::trim(kvtest::readBytes(dir / "pid")) + "-abcdef";
+  kvtest::writeBytes(dir / left, "half");
+  kvtest::writeBytes(dir / "A_F.RMS.tmp", "the user's");
+  CKolvarDoc doc = document(dir.path(), {record("A.RMS", FT_LURAN)});
+  kv::ScriptedUserReport report;
+  CProcessingCommand command(doc, "_F", report);
+  EXPECT_TRUE(command.IsReady());
+  EXPECT_FALSE(std::filesystem::exists(dir / left));
+  EXPECT_TRUE(std::filesystem::exists(dir / "A_F.RMS.tmp"));
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_NE(report.texts()[0].find(left), std::string::npos) << report.texts()[0];
 }

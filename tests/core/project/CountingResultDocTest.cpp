@@ -124,14 +124,14 @@ TEST_F(CountingDocTest, UnreadableFilesDoNotOpenAndABadHeaderOpensEmpty) {
   EXPECT_FALSE(unknown.OnOpenDocument(CFilename(Write("X.RAI", std::string(1000, 'x'))), report));
 
   // Recognised as a counting result, but the header names more classes than any file can hold:
-  // the format detection reads the header already and refuses the file with the read error.
+  // the format detection reads the header already and refuses the file, naming the record.
   report.clear();
   std::string bad = CountingResultBytes(400, 4, kTwo);
   bad.replace(5 * 128, 128, doctest::RpcRecord("CLASSES", "99999"));
   CRainSDoc refused;
   EXPECT_FALSE(refused.OnOpenDocument(CFilename(Write("B.RAI", bad)), report));
   ASSERT_EQ(report.texts().size(), 1u);
-  EXPECT_EQ(report.texts()[0], Path("B.RAI") + ": Fehler beim Lesen der Datei");
+  EXPECT_EQ(report.texts()[0], Path("B.RAI") + ": Der Header-Eintrag CLASSES = \"99999\" passt nicht zu dieser Datei");
 
   // A document without its record (the header did not read) shows only what it has.
   CRainSDoc empty;

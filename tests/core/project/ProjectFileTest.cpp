@@ -10,6 +10,7 @@
 #include "core/dataio/diadem/DiademBytes.h"
 #include "support/TempDir.h"
 #include "core/project/ProjectFile.h"
+#include "core/project/RecordRanges.h"
 #include "core/project/ProjektDoc.h"
 #include "core/project/ProjectSummary.h"
 #include "platform/UserReport.h"
@@ -116,8 +117,13 @@ TEST_F(ReadFixture, CurrentLayoutReadsEveryField) {
   EXPECT_EQ(f.FileName, "A.RMS");
   EXPECT_EQ(f.Description, "Abschnitt");
   EXPECT_EQ(f.FileKind, 3);
-  EXPECT_EQ(f.EndSample, 400u);    // the file has shrunk to 400 samples
-  EXPECT_EQ(f.SampleCount, 500u);  // the stored count stays
+  // The file has shrunk to 400 samples: the whole recording (the standard values) is what is
+  // read of it now, and the project says so.
+  EXPECT_EQ(f.EndSample, 400u);
+  EXPECT_EQ(f.SampleCount, 400u);
+  ASSERT_EQ(doc.m_rangeNotes.size(), 1u);
+  EXPECT_EQ(RangeNoteText(doc.m_rangeNotes[0]),
+            "A.RMS: die Aufzeichnung hat 400 Werte, gespeichert waren 500; gelesen werden 1 bis 400");
   EXPECT_EQ(f.Factor, 1.5);
   EXPECT_EQ(f.Distance, 2.5);
   EXPECT_EQ(f.Number, 3.5);

@@ -230,6 +230,8 @@ TEST_F(ProjektNeuTest, ChangingAProjectKeepsWhatItsRecordsSaid) {
   given[0].EndSample = 700;
   given[0].Description = "Abschnitt";
   given[0].FileKind = 5;
+  given[0].Factor = 2.5;
+  given[0].Distance = 12.0;
   given[0].ClassCount = 0;
   given[1].FileName = "WEG.RMS";
   given[1].FileKind = 3;
@@ -246,6 +248,13 @@ TEST_F(ProjektNeuTest, ChangingAProjectKeepsWhatItsRecordsSaid) {
   p.RemoveFromProject({1});
   p.AddToProject({"NEU1.RMS", "VIER.RMS"}, -1, report);
   EXPECT_EQ(p.GetProjectPath(), "ALT.PRJ");  // a changed project keeps its name
+  // The file of four channels is named before the project changes; the dialog stays open, and
+  // once the person has taken it out again OK closes it.
+  EXPECT_FALSE(p.ConfirmOK("", "ALT.PRJ", report));
+  EXPECT_EQ(report.texts(),
+            std::vector<std::string>{"VIER.RMS\nDiese Datei hat eine falsche Kanalanzahl !!"});
+  report.clear();
+  p.RemoveFromProject({2});
   ASSERT_TRUE(p.ConfirmOK("", "ALT.PRJ", report));
   const auto records = p.BuildProjectFromFiles(report);
   ASSERT_TRUE(records && records->size() == 2u);
@@ -255,10 +264,11 @@ TEST_F(ProjektNeuTest, ChangingAProjectKeepsWhatItsRecordsSaid) {
   EXPECT_EQ(a.SampleCount, 800u);
   EXPECT_EQ(a.Description, "Abschnitt");
   EXPECT_EQ(a.FileKind, 5);
+  EXPECT_EQ(a.Factor, 2.5);
+  EXPECT_EQ(a.Distance, 12.0);
   EXPECT_EQ((*records)[1].FileName, "NEU1.RMS");
   EXPECT_EQ((*records)[1].FileKind, 3);  // the flags of the project's last record
-  EXPECT_EQ(report.texts(),
-            std::vector<std::string>{"VIER.RMS\nDiese Datei hat eine falsche Kanalanzahl !!"});
+  EXPECT_TRUE(report.texts().empty()) << testing::PrintToString(report.texts());
   EXPECT_EQ(given.size(), 2u);  // the document's own list is not touched
 }
 
@@ -303,7 +313,8 @@ TEST_F(ProjektNeuTest, ChangingKeepsTheClassCountOnlyOfCountingResults) {
 }
 
 // The shipped example project, in the older layout, changed as the explorer changes it: a file
-// removed and added again, each change saved and read back with the other records intact.
+// removed and added again, each change saved and read back with the other records intact and
+// the project's settings as they were: the S-N curves, the classes, the channel choice.
 TEST(ProjektNeuExample, TheExampleProjectCanBeChangedAndReadBack) {
   kvtest::TempDir dir;
   for (const auto& e : std::filesystem::directory_iterator(KOLVAR_EXAMPLES "/test-drive"))
@@ -311,9 +322,23 @@ TEST(ProjektNeuExample, TheExampleProjectCanBeChangedAndReadBack) {
   const std::string project = (dir.path() / "FAHRT.PRJ").string();
   kv::ScriptedUserReport report;
   kv::ScopedUserReport scoped(report);
+  CProjektDoc shipped;
+  ASSERT_TRUE(shipped.OnOpenDocument(CFilename(project), report));
   auto readBack = [&] {
     CProjektDoc doc;
     EXPECT_TRUE(doc.OnOpenDocument(CFilename(project), report));
+    EXPECT_EQ(doc.m_classCount, shipped.m_classCount);
+    EXPECT_EQ(doc.m_channels, shipped.m_channels);
+    EXPECT_EQ(doc.m_damCalc.Flags, shipped.m_damCalc.Flags);
+    EXPECT_EQ(doc.m_damageParams.size(), shipped.m_damageParams.size());
+    for (std::size_t c = 0; c < doc.m_damageParams.size() && c < shipped.m_damageParams.size(); ++c) {
+      EXPECT_EQ(doc.m_damageParams[c].ELim, shipped.m_damageParams[c].ELim) << c;
+      EXPECT_EQ(doc.m_damageParams[c].k, shipped.m_damageParams[c].k) << c;
+    }
+    for (std::size_t c = 0; c < doc.m_classInfos.size() && c < shipped.m_classInfos.size(); ++c) {
+      EXPECT_EQ(doc.m_classInfos[c].Upper, shipped.m_classInfos[c].Upper) << c;
+      EXPECT_EQ(doc.m_classInfos[c].Lower, shipped.m_classInfos[c].Lower) << c;
+    }
     std::vector<std::string> names;
     for (const CInputfileinfo& f : doc.GetFileList()) {
       names.push_back(f.GetFilename());

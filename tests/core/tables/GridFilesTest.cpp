@@ -1,6 +1,8 @@
 // The grid's XML subtree and its comma-separated file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "RecordingGrid.h"
 #include "core/tables/GridXml.h"
 #include "platform/UserReport.h"
@@ -192,7 +194,8 @@ TEST(GridXml, BrokenLayoutsStopAtTheFirstMissingPartAndHugeCountsAreRefused) {
     SCOPED_TRACE(rows);
     HandWritten h(2, 2);
     h.doc.SetChildValue(h.general, "NumberOfRows", rows);
-    h.doc.SetChildValue(h.general, "NumberOfColumns", "2000");
+    // Two thousand columns is more than a layout without its cells may state, even of no row.
+    h.doc.SetChildValue(h.general, "NumberOfColumns", std::string(rows) == "nan" ? "2" : "2000");
     CGrid g(1, 1);
     const bool ok = g.LoadGridXml(h.doc, h.doc.GetRoot(), "G");
     if (std::string(rows) == "nan") {
@@ -203,6 +206,37 @@ TEST(GridXml, BrokenLayoutsStopAtTheFirstMissingPartAndHugeCountsAreRefused) {
       EXPECT_EQ(g.GetRowCount(), 1);  // nothing changed
     }
   }
+}
+
+// A layout of 167 bytes that states 50000 rows of three columns and holds no cell would make a
+// table of 150000 cells, saved as megabytes of empty cells and read again for seconds: it is
+// refused and the grid keeps what it had. The same counts with their cells in the file load.
+TEST(GridXml, ASmallFileNeverMakesALargeTable) {
+  kvtest::TempDir dir;
+  const auto path = dir / "small.xml";
+  kvtest::writeBytes(path, "<?xml version=\"1.0\"?>\n<G type=\"GRID\"><GeneralProperties><NumberOfRows>000050000"
+                           "</NumberOfRows><NumberOfColumns>00003</NumberOfColumns></GeneralProperties><Cells/></G>\n");
+  ASSERT_EQ(std::filesystem::file_size(path), 167u);
+  CXXMLFile doc;
+  doc.SetFileName(path.string());
+  ASSERT_TRUE(doc.Parse());
+  CGrid g(3, 3, 1, 1);
+  EXPECT_FALSE(g.LoadGridXml(doc, doc.GetRoot(), "G"));
+  EXPECT_EQ(g.GetRowCount(), 3);
+  EXPECT_EQ(g.GetColumnCount(), 3);
+  CXXMLFile out;
+  ASSERT_TRUE(g.SaveGridXml(out, out.GetRoot(), "G"));
+  out.SetFileName((dir / "saved.xml").string());
+  ASSERT_TRUE(out.Save());
+  EXPECT_LT(std::filesystem::file_size(dir / "saved.xml"), 16u * 1024);
+
+  // A table that large written with every cell is the file's own and loads whole.
+  CGrid big(400, 3);
+  CXXMLFile held;
+  ASSERT_TRUE(big.SaveGridXml(held, held.GetRoot(), "G"));
+  CGrid loaded;
+  EXPECT_TRUE(loaded.LoadGridXml(held, held.GetRoot(), "G"));
+  EXPECT_EQ(loaded.GetRowCount(), 400);
 }
 
 TEST(GridCsv, LinesAndValuesWithQuotesRoundTrip) {

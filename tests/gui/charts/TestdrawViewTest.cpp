@@ -39,6 +39,47 @@ bool HasColour(const QImage& img, QRgb c) {
   return false;
 }
 
+// The tallest solid block of the colour at least `width` pixels wide: its height.
+int TallestBlock(const QImage& img, QRgb c, int width) {
+  int best = 0;
+  for (int x = 0; x + width <= img.width(); ++x) {
+    int run = 0;
+    for (int y = 0; y < img.height(); ++y) {
+      bool all = true;
+      for (int k = 0; k < width && all; ++k) all = (img.pixel(x + k, y) & 0xFFFFFF) == (c & 0xFFFFFF);
+      run = all ? run + 1 : 0;
+      best = std::max(best, run);
+    }
+  }
+  return best;
+}
+
+// "Säule" draws a column per value: each group's colour fills blocks many pixels wide and tall,
+// which no line of any width draws. Channels 1 and 2 of the fixture report come to 1.1 to 1.8
+// times their reference, on an axis up to 2.86: their columns stand a third of the chart high.
+TEST(TestdrawView, BarCommandDrawsColumns) {
+  kvtest::TempDir dir;
+  kvtest::writeBytes(dir / "fahrt.sga", Fixture() + "\r\n");
+  kv::Profile::user().writeString("Last_used", "Graph_plot", "1 2 ");
+  auto* doc = new CTestdrawDocument;
+  ASSERT_TRUE(doc->onOpenDocument(QString::fromStdString((dir / "fahrt.sga").string())));
+  CTestdrawView view(doc);
+  view.resize(700, 480);
+  view.show();
+  view.onInitialUpdate();
+  ASSERT_TRUE(view.dispatch(35820));
+  ASSERT_NE(view.graph(), nullptr);
+  const QImage img = view.grab().toImage();
+  kvtest::SaveScreen(&view, "chartdoc-bars");
+  for (int group = 0; group < 2; ++group) {
+    SCOPED_TRACE(group);
+    const kvchart::Colour c = view.graph()->GetDataColor(group);
+    EXPECT_GT(TallestBlock(img, qRgb(kvchart::RedOf(c), kvchart::GreenOf(c), kvchart::BlueOf(c)), 8), 40);
+  }
+  view.hide();
+  delete doc;
+}
+
 TEST(TestdrawView, IterationHistoryOfTheChosenChannels) {
   kvtest::TempDir dir;
   kvtest::writeBytes(dir / "fahrt.sga", Fixture() + "\r\n");

@@ -9,7 +9,12 @@
 #include <QPushButton>
 #include <QTreeWidgetItemIterator>
 #include <QTreeWidget>
+#include <QDialogButtonBox>
+#include <QListWidget>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -26,6 +31,13 @@
 #include "gui/plots/3DimView.h"
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/MacroCommands.h"
+#include "gui/shell/ProjektNeuDialog.h"
+#include "core/project/ProjektDoc.h"
+#include "core/project/ProjectSummary.h"
+#include "core/dataio/InputFactory.h"
+#include "core/dataio/Inputfile.h"
+#include "platform/Text.h"
+#include "platform/UserReport.h"
 #include "platform/Clock.h"
 #include "platform/ProgressSink.h"
 #include "support/FolderContents.h"
@@ -142,6 +154,201 @@ TEST_F(KeptWork, TheExampleMacroCancelledInItsCountingLeavesEveryEarlierResult) 
   EXPECT_TRUE(cancel.fired);
   CloseEveryWindowButTheProject(doc);
   kvtest::expectFolderAsBefore(before, project);
+}
+
+// The S-N curves, classes and files of a project as its file holds them.
+struct ProjectSettings {
+  std::vector<std::array<double, 3>> curves;  // per channel: endurance limit, cycles, slope
+  std::vector<std::array<double, 2>> classes;  // per channel: lower and upper limit
+  int classCount = 0;
+  std::vector<std::string> files;  // name, range and weighting of each record
+};
+
+ProjectSettings SettingsOf(const CKolvarDoc& doc) {
+  ProjectSettings s;
+  for (const CMainDamageParams& p : doc.m_damageParams) s.curves.push_back({p.ELim, p.LC, p.k});
+  for (const CMainClassInfo& c : doc.m_classInfos) s.classes.push_back({c.Lower, c.Upper});
+  s.classCount = doc.m_classCount;
+  for (const CInputfileinfo& f : doc.m_files)
+    s.files.push_back(f.FileName + " " + std::to_string(f.StartSample) + "-" + std::to_string(f.EndSample) + " " +
+                      std::to_string(f.Factor) + " " + f.Description);
+  return s;
+}
+
+ProjectSettings SettingsIn(const fs::path& file) {
+  CProjektDoc doc;
+  kv::ScriptedUserReport quiet;
+  EXPECT_TRUE(doc.OnOpenDocument(CFilename(file.string()), quiet));
+  return SettingsOf(doc);
+}
+
+void ExpectSettings(const ProjectSettings& got, const ProjectSettings& want) {
+  EXPECT_EQ(got.curves, want.curves);
+  EXPECT_EQ(got.classes, want.classes);
+  EXPECT_EQ(got.classCount, want.classCount);
+  EXPECT_EQ(got.files, want.files);
+}
+
+// The damage lines of FAHRT.EFA: a line per lap (its name first) and the sums, tab-separated.
+std::vector<std::string> DamageLines(const fs::path& efa) {
+  std::vector<std::string> out;
+  for (const std::string& line : kv::split(kvtest::readBytes(efa), '\n'))
+    if (line.rfind("FAHRT", 0) == 0 || line.rfind("SUM", 0) == 0) out.push_back(kv::trim(line));
+  return out;
+}
+
+// "Projekt" > "Ändern..." on the example, pressed OK with nothing changed: the project keeps its
+// S-N curves, classes and records, and the batch gives the damages it gave before. Then a
+// fourth recording added in the same dialog: the three laps keep their damages, the new one is
+// counted with the project's curve. (The example's classes follow the data: the first batch
+// sets them, so what the project holds after it is what must stay.)
+TEST_F(KeptWork, ChangingTheProjectsFilesKeepsItsSettings) {
+  CDataDocument* doc = OpenProject();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_FALSE(SettingsIn(project / "FAHRT.PRJ").curves.empty());
+  // "Start Datenverarbeitung", without a message.
+  const auto batch = [&] {
+    frame().router().execute(32775);
+    QCoreApplication::processEvents();
+    for (const std::string& t : report.texts()) ADD_FAILURE() << "message: " << t;
+    report.clear();
+  };
+  // "Ändern...", the dialog worked by `act`, then OK.
+  const auto change = [&](const std::function<void(CProjektNeuDialog&)>& act) {
+    bool shown = false;
+    InNextModal<CProjektNeuDialog>([&](CProjektNeuDialog& d) {
+      shown = true;
+      act(d);
+      d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    ASSERT_TRUE(doc->views().front()->dispatch(32780));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(shown);
+  };
+  batch();
+  const ProjectSettings shipped = SettingsOf(doc->data());
+  const std::string fat = kvtest::readBytes(project / "FAHRT.FAT");
+  const std::vector<std::string> damages = DamageLines(project / "FAHRT.EFA");
+  ASSERT_EQ(damages.size(), 4u) << testing::PrintToString(damages);
+  CloseEveryWindowButTheProject(doc);
+
+  change([](CProjektNeuDialog& d) {
+    d.resize(760, 420);
+    kvtest::SaveScreen(&d, "project-change-dialog");
+  });
+  batch();
+  ExpectSettings(SettingsIn(project / "FAHRT.PRJ"), shipped);
+  EXPECT_EQ(DamageLines(project / "FAHRT.EFA"), damages);
+  EXPECT_EQ(kvtest::readBytes(project / "FAHRT.FAT"), fat);
+  CloseEveryWindowButTheProject(doc);
+
+  // A fourth lap, the first one driven again.
+  fs::copy_file(project / "FAHRT1.RMS", project / "FAHRT4.RMS");
+  fs::copy_file(project / "FAHRT1.DTA", project / "FAHRT4.DTA");
+  change([](CProjektNeuDialog& d) {
+    const QList<QListWidgetItem*> found = d.folderFiles()->findItems("FAHRT4.RMS", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    found.front()->setSelected(true);
+    d.OnAdd();
+  });
+  batch();
+  const ProjectSettings added = SettingsIn(project / "FAHRT.PRJ");
+  EXPECT_EQ(added.curves, shipped.curves);
+  EXPECT_EQ(added.classes, shipped.classes);
+  EXPECT_EQ(added.classCount, shipped.classCount);
+  ASSERT_EQ(added.files.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(added.files.begin(), added.files.begin() + 3), shipped.files);
+  const std::vector<std::string> four = DamageLines(project / "FAHRT.EFA");
+  ASSERT_EQ(four.size(), 5u) << testing::PrintToString(four);
+  for (std::size_t lap = 0; lap < 3; ++lap) EXPECT_EQ(four[lap], damages[lap]);
+  // The fourth lap is the first driven again: the same damages under its own name.
+  EXPECT_EQ(four[3].substr(four[3].find('\t')), damages[0].substr(damages[0].find('\t')));
+}
+
+// The range of a recording its outputs were made of: the counting result's BEGIN and END (in
+// seconds, at the recording's 100 Hz) and the samples of the filtered copy.
+struct ReadRange {
+  std::uint64_t counted = 0, filtered = 0;
+};
+ReadRange RangeOfOutputs(const fs::path& project, int lap) {
+  ReadRange r;
+  const std::string name = "FAHRT" + std::to_string(lap);
+  kv::ScriptedUserReport quiet;
+  if (std::unique_ptr<CInputfile> rai{OpenInputFile(CFilename((project / (name + ".RAI")).string()), 0, quiet)}) {
+    const double begin = std::stod(kv::trim(rai->GetHeaderValue("BEGIN")));
+    const double end = std::stod(kv::trim(rai->GetHeaderValue("END")));
+    r.counted = static_cast<std::uint64_t>(std::llround((end - begin) * 100.0));
+    rai->Close();
+  }
+  if (std::unique_ptr<CInputfile> filtered{OpenInputFile(CFilename((project / (name + "F.RMS")).string()), 0, quiet)}) {
+    r.filtered = filtered->GetSampleCount(-1);
+    filtered->Close();
+  }
+  return r;
+}
+
+// Recordings longer (3000 samples) than the 1000 their project's records say, as a rig file
+// that grew: once found when the project is opened again (the records were saved at 1000),
+// once while it is open (the records say 1000, the files have grown since). The example's macro
+// (counting, then the FFT filter) and the batch read one range in every step: the whole recording
+// when the project takes the standard values, else the stored 1000. The project's log and its
+// window name every such recording with the range read.
+TEST_F(KeptWork, EveryStepReadsTheOneRangeOfARecordingLongerThanItsRecord) {
+  const auto shorten = [](CKolvarDoc& d) {
+    for (CInputfileinfo& f : d.m_files) {
+      f.StartSample = 1;
+      f.EndSample = f.SampleCount = 1000;
+    }
+    d.m_rangeNotes.clear();
+  };
+  for (const bool whole : {true, false}) {
+    for (const bool reopened : {true, false}) {
+      SCOPED_TRACE(testing::Message() << (whole ? "whole recordings" : "stored ranges")
+                                      << (reopened ? ", found on opening" : ", grown while open"));
+      for (kvgui::Document* d : app->documents()) {
+        d->setModified(false);
+        d->closeAllFrames();
+      }
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      {
+        CProjektDoc stored;
+        ASSERT_TRUE(stored.OnOpenDocument(CFilename((project / "FAHRT.PRJ").string()), report));
+        stored.m_standardValues = whole ? 1 : 0;
+        if (reopened) shorten(stored);
+        ASSERT_TRUE(stored.OnSaveDocument(CFilename((project / "FAHRT.PRJ").string())));
+      }
+      fs::remove(project / "FAHRT.PRJ.LOG");
+      CDataDocument* doc = OpenProject();
+      ASSERT_NE(doc, nullptr);
+      if (!reopened) shorten(doc->data());
+      doc->data().m_reportFlags |= 1;  // the analysis log
+      report.clear();
+      kv::NullProgressSink quiet;
+      ASSERT_TRUE(RunExampleMacro(doc->data(), quiet));
+      for (const std::string& t : report.texts()) ADD_FAILURE() << "message: " << t;
+      const std::uint64_t expected = whole ? 3000 : 1000;
+      const std::string log = kvtest::readBytes(project / "FAHRT.PRJ.LOG");
+      const std::vector<std::string> window = ProjectSummaryLines(doc->data());
+      for (int lap = 1; lap <= 3; ++lap) {
+        SCOPED_TRACE(lap);
+        const ReadRange r = RangeOfOutputs(project, lap);
+        EXPECT_EQ(r.counted, expected);
+        EXPECT_EQ(r.filtered, expected);
+        const std::string note = "FAHRT" + std::to_string(lap) +
+                                 ".RMS: die Aufzeichnung hat 3000 Werte, gespeichert waren 1000; gelesen werden 1 bis " +
+                                 std::to_string(expected);
+        EXPECT_NE(log.find(note), std::string::npos) << log;
+        EXPECT_NE(std::find(window.begin(), window.end(), note), window.end()) << testing::PrintToString(window);
+      }
+      // The batch alone reads the same.
+      CloseEveryWindowButTheProject(doc);
+      frame().router().execute(32775);
+      QCoreApplication::processEvents();
+      for (const std::string& t : report.texts()) ADD_FAILURE() << "message: " << t;
+      report.clear();
+      for (int lap = 1; lap <= 3; ++lap) EXPECT_EQ(RangeOfOutputs(project, lap).counted, expected) << lap;
+    }
+  }
 }
 
 // "Projekt" > "Makroeditor" opens the project's macro file: the example's macro is there to be

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <thread>
 #include <sstream>
@@ -24,6 +26,7 @@
 #include "core/mixing/MixingFiles.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/mixing/KolvarGroupDlg.h"
+#include "platform/Codepage.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
@@ -390,6 +393,105 @@ TEST(CAbmischTab_User, LoadedValuesKeepTheirDigitsThroughTheTable) {
 }  // namespace
 
 namespace {
+
+// Groups whose first, middle or last node has no analysis row, and one with none: each mean
+// is the plain mean over the group's analysed nodes (computed here in Python from the rows,
+// which are out of label order), and the page and the project's log name each such group with
+// how many of its nodes have no row.
+const char* kCoverageScript = R"PY(
+import sys, os
+import numpy as np, h5py
+d = sys.argv[1]
+f32 = np.float32
+def string_attr(obj, name, text):
+    b = text.encode()
+    tid = h5py.h5t.C_S1.copy(); tid.set_size(len(b)); tid.set_strpad(h5py.h5t.STR_NULLTERM)
+    aid = h5py.h5a.create(obj.id, name.encode(), tid, h5py.h5s.create(h5py.h5s.SCALAR))
+    aid.write(np.array(b, dtype='S%d' % len(b)), mtype=tid)
+ANALYSED = [9, 2, 7, 4, 6, 3, 8]   # 1, 5 and 10 have no row
+GROUPS = [(1, 'LAB first', [1, 3, 4]), (2, 'LAB middle', [6, 5, 2, 9]), (3, 'LAB last', [8, 10, 7]),
+          (4, 'LAB none', [10, 1, 5]), (5, 'model', ANALYSED)]
+def make(name, damage):
+    with h5py.File(os.path.join(d, name), 'w') as h:
+        h.create_dataset('/Structure/Nodes/LABEL', data=np.arange(1, 21, dtype='i4'))
+        gg = h.require_group('/Structure/Groups')
+        for gid, gname, nodes in GROUPS:
+            g = gg.create_group('%012d' % gid); string_attr(g, 'NAME', gname)
+            g.create_dataset('NODES', data=np.array(nodes, dtype='i4'))
+        r = h.require_group('/Results')
+        r['analysisGroup'] = h['/Structure/Groups/000000000005']
+        r['NODES'] = h['/Structure/Groups/000000000005/NODES']
+        r.create_dataset('Set000', data=np.array(damage, dtype=f32).reshape(-1, 1))
+        r.create_dataset('ANALYSED', data=np.ones(len(ANALYSED), dtype='i4'))
+        r.create_dataset('RESULT_DESCRIPTIONS', data=np.array([b'Damage'], dtype='S8'))
+        t = h5py.vlen_dtype(np.dtype('S1'))
+        a = np.empty(1, dtype=object); a[0] = np.frombuffer(b'Damage\0', dtype='S1')
+        r.create_dataset('RESULT_DESCRIPTIONS_FULL', data=a, dtype=t)
+        r.create_dataset('RESULT_SELECTIONS', data=np.array([1], dtype='i4'))
+        r.attrs.create('MINTYP', 0, dtype='i4')
+rng = np.random.default_rng(11)
+for name in ['target.krs', 'north.krs', 'south.krs']:
+    dmg = (rng.random(len(ANALYSED)) * 1e-3 + 1e-4).astype(f32)
+    dmg[ANALYSED.index(4)] = 0   # a zero inside 'LAB first': not counted
+    make(name, dmg)
+    means = []
+    for gid, gname, nodes in GROUPS[:4]:
+        vals = [np.float64(dmg[ANALYSED.index(n)]) for n in set(nodes) if n in ANALYSED]
+        vals = [v for v in vals if v != 0]
+        means.append(sum(vals) / len(vals) if vals else 0.0)
+    print(name, ' '.join(repr(float(m)) for m in means))
+)PY";
+
+TEST(CAbmischTab_User, GroupsWithNodesWithoutAnalysisRowsAreMeanedOverTheRestAndNamed) {
+  UserProject p;
+  p.doc.m_title = "Tracks";
+  p.doc.m_reportFlags = 1;
+  const kvtest::PythonResult made = kvtest::runPython(kCoverageScript, {p.dir.path().string()});
+  ASSERT_EQ(made.status, 0) << made.out;
+  std::map<std::string, std::vector<double>> want;
+  std::istringstream lines(made.out);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream ls(line);
+    std::string name;
+    ls >> name;
+    for (double v; ls >> v;) want[name].push_back(v);
+  }
+  Page u(p, true);
+  kv::ScriptedUserReport report;
+  kv::ScopedUserReport scope{report};
+  u.page.chooseGroups = [](std::vector<KrsGroupEntry>&) { return true; };  // the four LAB groups
+  u.next = QString::fromStdString(p.path("target.krs"));
+  QTest::mouseClick(u.page.button(1198), Qt::LeftButton);
+  ASSERT_EQ(u.page.channels().names, (std::vector<std::string>{"LAB first", "LAB middle", "LAB last", "LAB none"}));
+  const auto near = [](const std::vector<double>& got, const std::vector<double>& w, const std::string& what) {
+    ASSERT_EQ(got.size(), w.size()) << what;
+    for (std::size_t g = 0; g < w.size(); ++g) EXPECT_NEAR(got[g], w[g], w[g] * 1e-12) << what << " group " << g;
+  };
+  near(u.page.model().targets, want.at("target.krs"), "target");
+  EXPECT_GT(u.page.model().targets[0], 0.0);
+  EXPECT_EQ(u.page.model().targets[3], 0.0);
+  const std::string named =
+      "target.krs: Gruppe LAB first: 1 von 3 Knoten ohne Analysezeile, der Mittelwert ist der der übrigen\n"
+      "target.krs: Gruppe LAB middle: 1 von 4 Knoten ohne Analysezeile, der Mittelwert ist der der übrigen\n"
+      "target.krs: Gruppe LAB last: 1 von 3 Knoten ohne Analysezeile, der Mittelwert ist der der übrigen\n"
+      "target.krs: Gruppe LAB none: keiner der 3 Knoten hat eine Analysezeile, die Schädigung ist 0";
+  EXPECT_EQ(u.page.coverageView()->toPlainText().toStdString(), named);
+  QTest::mouseClick(u.page.button(1199), Qt::LeftButton);
+  near(u.page.channels().damage[0], want.at("north.krs"), "north");
+  near(u.page.channels().damage[1], want.at("south.krs"), "south");
+  const std::string shown = u.page.coverageView()->toPlainText().toStdString();
+  for (const char* file : {"north.krs: Gruppe LAB middle: 1 von 4", "south.krs: Gruppe LAB none: keiner der 3"})
+    EXPECT_NE(shown.find(file), std::string::npos) << file << " in\n" << shown;
+  kvtest::SaveScreen(&u.page, "mixing_krs_groups_without_rows");
+  // The log holds the lines of each load, with the files' paths (its text is Windows-1252, its
+  // lines end in CR LF).
+  std::string log = kv::cp1252ToUtf8(slurpFile(p.path("Tracks.LOG")));
+  std::erase(log, '\r');
+  EXPECT_NE(log.find("Schädigung aus KRS-Dateien, Gruppen mit Knoten ohne Analysezeile:\n" + p.path("target.krs") +
+                     ": Gruppe LAB first: 1 von 3 Knoten ohne Analysezeile"),
+            std::string::npos) << log;
+  EXPECT_NE(log.find(p.path("south.krs") + ": Gruppe LAB last: 1 von 3 Knoten"), std::string::npos) << log;
+}
 
 // "Lade Einzeldateien" over results files that read slowly: the page's own timer goes on while
 // they are read, the progress window is up, its Cancel ends the step within a second, and the

@@ -3,6 +3,8 @@
 // files it wrote are read back. Then the same macro with Cancel pressed and confirmed inside the
 // counting: nothing after it runs.
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 
 #include <filesystem>
 #include <iostream>
@@ -229,6 +231,33 @@ TEST_F(MacroRoadTest, TheReportsOfOneRunConvertAnOldTemplateOnce) {
   for (const auto& e : fs::directory_iterator(data))
     if (e.path().filename().string().rfind("Bericht_", 0) == 0 && e.path().extension() == ".docx") ++reports;
   EXPECT_EQ(reports, 2);
+}
+
+// A macro from another installation names its filter file with a drive letter: the filter
+// looks for that file, not for one of that name in the project's folder, and its message names
+// the file as the macro gave it. The macro goes on to its next step.
+TEST_F(MacroRoadTest, AFilterFileNamedWithADriveLetterIsLookedForAsWritten) {
+  CKolvarDoc* doc = OpenProject();
+  ASSERT_NE(doc, nullptr);
+  CMacro macro;
+  auto* run = static_cast<CMacroList*>(CreateMacroPart(macro.GetRoot(), kMacroSequence));
+  run->Description = "Bericht";
+  auto* filter = static_cast<CMacroFilterFilename*>(CreateMacroPart(run, kMacroFilterFilename));
+  filter->FILFilename = "C:\\Filter\\tp50.FIL";
+  run->SetInitialized(true);
+  ASSERT_TRUE(macro.SaveMacroFile(kvgui::ProjectMacroFileName(*doc), report));
+  // The filter's window stays open for another choice once it has said so: closed as a user
+  // closes it.
+  QTimer close;
+  QObject::connect(&close, &QTimer::timeout, [] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+  });
+  close.start(20);
+  kv::NullProgressSink quiet;
+  Run(*doc, quiet);
+  close.stop();
+  ASSERT_EQ(report.texts().size(), 1u) << testing::PrintToString(report.texts());
+  EXPECT_EQ(report.texts()[0], "C:\\Filter\\tp50.FIL" + kv::LoadString(35402));
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "core/processing/Rampe.h"
 #include "gui/shell/GuiDocumentHost.h"
 #include "gui/tools/ParameterDialogs.h"
+#include "platform/Format.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -195,6 +196,50 @@ TEST_F(SharedOperationsTest, CommandLineTimePlotShowsTheListedChannelsInItsMode)
   view->OnCommandLineRun(kMsgFilterRun, filt);
   ASSERT_FALSE(report.texts().empty());
   EXPECT_EQ(report.texts().back(), "Angegebene Datei konnte nicht geöffnet werden!");
+}
+
+// The program started with a time run whose values are not whole: each is refused with the
+// option and the word, the program is to end with the status of a wrong command line, and no
+// plot window opens; the same command line with whole values plots.
+TEST_F(SharedOperationsTest, StartUpTimeRunWithAWrongValueEndsWithStatusTwoAndNoPlot) {
+  start();
+  ASSERT_TRUE(doctest::WriteLuran(dir.path() / "SW.RMS", 3, 300, 100.0, 10.0,
+                                  [](int c, std::uint64_t k) { return c * std::sin(0.1 * static_cast<double>(k)); }));
+  const std::string file = (dir.path() / "SW.RMS").string();
+  const struct {
+    const char* values;
+    const char* message;
+  } cases[] = {
+      {"1,x", "Option -time: \"x\" ist keine Zahl von 1 bis 3"},
+      {"1,4", "Option -time: \"4\" ist keine Zahl von 1 bis 3"},
+      {"1 -s 0,inf", "Option -s: \"inf\" ist keine Zahl von "},
+      {"1 -s 5l2,abc", "Option -s: \"5l2\" ist keine Zahl von "},
+      {"1 -s -1e999,5", "Option -s: \"-1e999\" ist keine Zahl von "},
+      {"1,2 -s 0,10,5", "Option -s: \"0,10,5\" sind keine Paare von Zahlen"},
+      {"1 -s", "Option -s: Der Wert fehlt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.values);
+    report.clear();
+    app->RequestExit(-1);
+    app->SetCommandLine(kv::format("\"%s\" -time %s", file.c_str(), c.values));
+    app->processCommandLine();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app->ExitRequested(), 2);
+    EXPECT_EQ(LastTimePlot(), nullptr);
+    ASSERT_EQ(report.texts().size(), 1u);
+    EXPECT_EQ(report.texts()[0].rfind(c.message, 0), 0u) << report.texts()[0];
+  }
+  report.clear();
+  app->RequestExit(-1);
+  app->SetCommandLine(kv::format("\"%s\" -time 1,3 -s -2.5e1,25,0,0", file.c_str()));
+  app->processCommandLine();
+  EXPECT_EQ(app->ExitRequested(), -1);
+  kvgui::CTPlotDocument* plot = LastTimePlot();
+  ASSERT_NE(plot, nullptr);
+  EXPECT_TRUE(report.texts().empty());
+  ASSERT_FALSE(plot->tplot().m_plotInfos.empty());
+  EXPECT_FLOAT_EQ(static_cast<float>(plot->tplot().m_plotInfos[0]->m_min), -25.0f);
 }
 
 TEST_F(SharedOperationsTest, LoadCycleReductionOfASingleFileOpensTheReducedFile) {

@@ -5,9 +5,12 @@
 #include <QTabWidget>
 #include <QToolBar>
 
+#include <chrono>
 #include <filesystem>
 
 #include "core/documents/CountingResultBytes.h"
+#include "core/general/ProcessRun.h"
+#include "platform/Text.h"
 #include "gui/charts/TestdrawView.h"
 #include "gui/framework/DocTemplate.h"
 #include "gui/flextest/FlexDauerView.h"
@@ -42,6 +45,26 @@ TEST_F(ShellTest, StartsWithTitleTemplatesAndStandardToolbar) {
   EXPECT_EQ(app->WorkingDirectory(), "/tmp/");
   // No satellite beside this program file: German texts, whatever the locale asks for.
   EXPECT_FALSE(app->Language().satelliteLoaded());
+}
+
+// A run in the working folder was killed: once the program is up its temporaries are gone and
+// the person is told; the user's own files stay.
+TEST_F(ShellTest, StartClearsWhatAKilledRunLeftInTheWorkingFolder) {
+  const std::filesystem::path folder = dir / "work";
+  std::filesystem::create_directory(folder);
+  // The id of a process that has ended: the program's own child, started and waited for.
+  const ProcessResult ended = RunProgram("sh", {"-c", "echo $$ > " + (folder / "pid").string()}, std::chrono::minutes(1));
+  ASSERT_TRUE(ended.ended());
+  const std::string pid = kv::trim(kvtest::readBytes(folder / "pid"));
+  const std::string left = "FAHRT.FAT.tmp" + pid + "_42";
+  kvtest::writeBytes(folder / left, "");
+  kvtest::writeBytes(folder / "FAHRT.FAT", "the user's");
+  kv::Profile::user().writeString("Last_used", "Path", folder.string());
+  start();
+  EXPECT_FALSE(std::filesystem::exists(folder / left));
+  EXPECT_TRUE(std::filesystem::exists(folder / "FAHRT.FAT"));
+  ASSERT_EQ(report.texts().size(), 1u) << testing::PrintToString(report.texts());
+  EXPECT_NE(report.texts()[0].find(left), std::string::npos) << report.texts()[0];
 }
 
 TEST_F(ShellTest, ShortLastFolderIsNotTaken) {

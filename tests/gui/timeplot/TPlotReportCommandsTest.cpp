@@ -106,6 +106,13 @@ struct TPlotReportCommands : ::testing::Test {
     EXPECT_TRUE(t.save(dir / name));
     return (dir / name).string();
   }
+  // The files of the test's folder but the profile.
+  std::set<std::string> filesIn() const {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      if (e.path().filename() != "profile.ini") names.insert(e.path().filename().string());
+    return names;
+  }
   std::vector<int> ShownChannels() const {
     std::vector<int> out;
     for (int i = 0; i < plot->GetCurveCount(); ++i) out.push_back(static_cast<int>(plot->m_curves[i] >> 16));
@@ -208,12 +215,6 @@ TEST_F(TPlotReportCommands, AStalledConversionOfTheSeriesIsCancelledInItsWindow)
   std::filesystem::remove(dir / "made.docx");
   kvgui::LongWaitWindows waits;
   kvtest::writeBytes(dir / "alt.doc", "\xD0\xCF\x11\xE0 old template");
-  auto filesIn = [&] {
-    std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-      if (e.path().filename() != "profile.ini") names.insert(e.path().filename().string());
-    return names;
-  };
   const std::set<std::string> before = filesIn();
   int ticks = 0;
   QTimer beat;
@@ -441,6 +442,43 @@ TEST_F(TPlotReportCommands, CalibrationProtocolFromItsDialog) {
   EXPECT_EQ(reportPictures(dir / "kalib_Kanal1.docx"), 1);
   CWordKalib again(profile);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(again.textEdit(i)->text(), texts[static_cast<std::size_t>(i)]);
+}
+
+// The calibration sheet on an old template whose conversion stalls and is cancelled in its
+// window: there is no sheet, and the page's picture made for it is not left behind either.
+TEST_F(TPlotReportCommands, ACancelledConversionOfTheCalibrationSheetLeavesNoPicture) {
+  Open({3});
+  kv::office::TextDocument t;
+  t.addParagraph("#+plot+#");
+  ASSERT_TRUE(t.save(dir / "made.docx"));
+  kvtest::FakeOffice office(dir / "made.docx");
+  std::filesystem::remove(dir / "made.docx");
+  kvgui::LongWaitWindows waits;
+  kvtest::writeBytes(dir / "kalib.doc", "\xD0\xCF\x11\xE0 old template");
+  const std::set<std::string> before = filesIn();
+  WhenReportDialogShows<CWordKalib>("timeplot-calibration-stalled", [&](CWordKalib& d) {
+    d.templateEdit()->setText(QString::fromStdString((dir / "kalib.doc").string()));
+    emit d.templateEdit()->editingFinished();
+    office.hang();
+    QTest::mouseClick(d.outputButton(), Qt::LeftButton);
+  });
+  bool cancelled = false;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<kvgui::ProgressBarWindow*>(w); p && p->isVisible() && !cancelled)
+        for (QPushButton* b : p->findChildren<QPushButton*>())
+          if (b->text() == "Abbrechen") {
+            cancelled = true;
+            QTest::mouseClick(b, Qt::LeftButton);
+          }
+  });
+  look.start(50);
+  view->dispatch(33226);
+  look.stop();
+  ASSERT_TRUE(cancelled) << "no progress window while LibreOffice stalled";
+  EXPECT_EQ(filesIn(), before);
+  EXPECT_EQ(kvtest::processesLeftIn(office.bin.path()), std::vector<int>{});
 }
 
 }  // namespace

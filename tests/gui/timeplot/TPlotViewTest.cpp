@@ -21,6 +21,7 @@
 #include "TestScreens.h"
 #include "core/dataio/Inputfile.h"
 #include "core/timeplot/TPlotDoc.h"
+#include "office/TextDocument.h"
 #include "core/processing/CutFile.h"
 #include "gui/processing/Stoer.h"
 #include "gui/timeplot/TPlotCurves.h"
@@ -63,6 +64,11 @@ class ScriptedView : public CTPlotView {
     return CTPlotView::RunSpikeDialog();
   }
   void Beep() override { ++m_beeps; }
+  bool OutputAutoPlotPage() override {
+    const bool out = CTPlotView::OutputAutoPlotPage();
+    if (afterPage) afterPage();
+    return out;
+  }
   bool RunChannelDialog(std::vector<CChannelSelModel::SelectionMatrix>&,
                         const std::vector<CChannelSelModel::ChannelCounts>&,
                         std::vector<std::uint32_t>& list) override {
@@ -73,6 +79,8 @@ class ScriptedView : public CTPlotView {
 
  public:
   std::vector<std::uint32_t> offered;
+  // Runs after each page of a page series has gone out.
+  std::function<void()> afterPage;
 };
 
 struct TPlotViewFixture : ::testing::Test {
@@ -572,6 +580,68 @@ TEST_F(TPlotViewFixture, ProjectSteppingWrapsWithABeep) {
   view->OnNextFile();
   EXPECT_EQ(told(), 1);
   EXPECT_EQ(view->m_beeps, 2);
+}
+
+// A page series over a project's recordings, a report per recording, whose second report cannot
+// be started (its template was broken meanwhile): the series stops there, and the plot comes
+// back to what it showed before, its recording, zoomed range, title and subtitle.
+TEST_F(TPlotViewFixture, APageSeriesThatStopsAtALaterReportGivesThePlotBack) {
+  std::vector<CInputfileinfo> entries(3);
+  for (int e = 0; e < 3; ++e) {
+    proctest::SignalSpec spec;
+    spec.samples = 400;
+    const std::string name = "part" + std::to_string(e) + ".RMS";
+    proctest::writeSignal(dir.path(), name, spec, [e](std::uint64_t k, int) { return (e + 1) * std::sin(0.05 * k); });
+    entries[e].Directory = CFilename((dir / "").string());
+    entries[e].FileName = CFilename(name);
+    entries[e].FormatCode = FT_LURAN;
+    entries[e].StartSample = 1;
+    entries[e].EndSample = 400;
+  }
+  auto doc = std::make_unique<CTPlotDoc>(&profile);
+  plot = doc.get();
+  plot->SetFileNames({(dir / "part0.RMS").string()});
+  plot->AddFileChannel(1, 1);
+  plot->m_flags = 0xC;
+  document = new CTPlotDocument(std::move(doc));
+  view = std::make_unique<ScriptedView>(document);
+  view->resize(900, 700);
+  plot->SetFileList(&entries, nullptr);
+  ASSERT_TRUE(plot->LoadChannels(0.5, 2.0, 0));
+  document->setTitle("Fahrt.PLT");
+  const std::string subtitle = plot->m_texts.size() > 3 && plot->m_texts[3] ? plot->m_texts[3]->m_text : std::string();
+
+  kv::office::TextDocument t;
+  t.addParagraph("#+plot+#");
+  ASSERT_TRUE(t.save(dir / "Bericht.docx"));
+  CTPlotDoc::AutoPlotTable& table = plot->m_autoPlot;
+  table.perPlot = 1;
+  table.rows = {{1}};
+  table.pictureOutput = true;
+  table.perFileOrder = true;
+  table.severalReports = true;
+  plot->m_wordOutput = 1;
+  plot->m_wordTemplate = (dir / "Bericht.docx").string();
+  plot->m_wordKey = "#+plot+#";
+  plot->m_unattendedOutput = 1;
+  int pages = 0;
+  view->afterPage = [&] {
+    if (++pages == 1) kvtest::writeBytes(dir / "Bericht.docx", "no longer a document");
+  };
+  view->RunAutoPlot();
+  view->CloseSeriesReport();
+  EXPECT_EQ(pages, 1);
+  EXPECT_TRUE(std::filesystem::exists(dir / "Bericht_1.docx"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "Bericht_2.docx"));
+  ASSERT_EQ(plot->m_fileNames.size(), 1u);
+  EXPECT_EQ(plot->m_fileNames[0], (dir / "part0.RMS").string());
+  EXPECT_NEAR(plot->m_startTime, 0.5, 1e-9);
+  EXPECT_NEAR(plot->m_endTime, 2.0, 1e-9);
+  EXPECT_EQ(document->title().toStdString(), "Fahrt.PLT");
+  if (plot->m_texts.size() > 3 && plot->m_texts[3]) EXPECT_EQ(plot->m_texts[3]->m_text, subtitle);
+  // Stepping on goes from the recording shown, as before the series.
+  view->OnNextFile();
+  EXPECT_EQ(plot->m_fileNames[0], (dir / "part1.RMS").string());
 }
 
 // The line tool: the first click keeps a point, the second rewrites the samples between the two

@@ -306,9 +306,9 @@ TEST(RpcTimeHistory, BadHeadersAreRefusedWithoutCrash) {
 
 TEST(RpcTimeHistory, SecondChannelsRecordGrowsTheTable) {
   kvtest::TempDir dir;
-  Records r = {{"FORMAT", "BINARY"}, {"NUM_HEADER_BLOCKS", "*"}, {"NUM_PARAMS", "10"},
+  Records r = {{"FORMAT", "BINARY"}, {"NUM_HEADER_BLOCKS", "*"}, {"NUM_PARAMS", "11"},
                {"CHANNELS", "1"}, {"DESC.CHAN_1", "A"}, {"CHANNELS", "3"}, {"DESC.CHAN_3", "C"},
-               {"PTS_PER_FRAME", "2"}, {"PTS_PER_GROUP", "2"}, {"SCALE.CHAN_7", "9"}};
+               {"PTS_PER_FRAME", "2"}, {"PTS_PER_GROUP", "2"}, {"SCALE.CHAN_7", "9"}, {"DESC.CHAN_2", "B"}};
   kvtest::writeBytes(dir / "c.rsp", header(r) + groups<std::int16_t>(3, 2, 2, 1, [](int c, std::uint64_t) { return c; }));
   bool ok = false;
   auto f = openRpc(dir / "c.rsp", ok);
