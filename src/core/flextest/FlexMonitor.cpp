@@ -61,6 +61,28 @@ std::int64_t stampOf(const std::string& path) {
          static_cast<std::int64_t>(st.st_size) * 1000003;
 }
 
+// What a file was like when it was looked at: its stamp, its length and whether its header's
+// frames are all there.
+FileLook lookAt(const std::string& path) {
+  FileLook l;
+  l.stamp = stampOf(path);
+  l.length = GetFileLength(CFilename(path));
+  if (std::unique_ptr<CInputfile> in(CreateInputFile(CFilename(path), 0));
+      in && in->Open(kReadShared, false) && in->ReadHeader(0)) {
+    const Frames f = ParseFrames(in->GetHeaderValue("FRAMES"));
+    l.whole = !f.onHold && in->GetSampleCount(-1) >= static_cast<std::uint64_t>(std::max<std::int64_t>(f.planned, 0)) *
+                                                         static_cast<std::uint64_t>(std::max(in->Header().pointsPerFrame, 0));
+    in->Close();
+  }
+  return l;
+}
+
+// Whether the file seen as `now` is the one seen as `then`, written on: not shorter, and not
+// changed after it was whole (the rig begins a file anew for its next pass).
+bool continues(const FileLook& then, const FileLook& now) {
+  return now.length >= then.length && !(then.whole && now.stamp != then.stamp);
+}
+
 bool exists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);
@@ -179,23 +201,16 @@ int CFlexMonitor::StartMonitoring(const CKolvarDoc& project, bool checkReference
   m_PendingCopy.reset(new std::atomic<int>[n]);
   m_copiedStamp.reset(new std::atomic<std::int64_t>[n]);
   m_closedStamp.reset(new std::atomic<std::int64_t>[n]);
-  m_pendingStamp.reset(new std::atomic<std::int64_t>[n]);
-  m_pendingPass.reset(new std::atomic<int>[n]);
-  m_pendingLength.reset(new std::atomic<std::uint64_t>[n]);
-  m_pendingWhole.reset(new std::atomic<bool>[n]);
   {
     std::lock_guard<std::mutex> g(m_threadsLock);
     m_pendingNames.assign(n, std::string());
+    m_pendingFiles.assign(n, PendingFile{});
   }
   for (std::size_t i = 0; i < n; ++i) {
     m_CopiedPass[i] = -1;
     m_PendingCopy[i] = 0;
     m_copiedStamp[i] = 0;
     m_closedStamp[i] = 0;
-    m_pendingStamp[i] = 0;
-    m_pendingPass[i] = -1;
-    m_pendingLength[i] = 0;
-    m_pendingWhole[i] = false;
     m_NewFileFlag[i] = 0;
     m_CopyFlag[i] = 0;
     m_PassNo[i] = PASS_NONE;
@@ -767,7 +782,7 @@ void CFlexMonitor::HandleChange(const std::string& name, int action, std::int64_
   }
 }
 
-void CFlexMonitor::StartCopy(int index, const std::string& name, int pass, std::int64_t stamp) {
+void CFlexMonitor::StartCopy(int index, const std::string& name, const PendingFile* pending) {
   if (m_copyStarter) {
     m_copyStarter(index, name);
     return;
@@ -778,8 +793,9 @@ void CFlexMonitor::StartCopy(int index, const std::string& name, int pass, std::
     try {
       auto done = std::make_shared<std::atomic<bool>>(false);
       // The index and the name go with the thread: the watch may have moved on when it starts.
-      m_copyThreads.push_back({done, std::jthread([this, index, name, pass, stamp, done] {
-                                 copyFileThread(index, name, pass, stamp);
+      const PendingFile put = pending ? *pending : PendingFile{};
+      m_copyThreads.push_back({done, std::jthread([this, index, name, put, done] {
+                                 copyFileThread(index, name, put.pass, put.look);
                                  // A change that came while this copy ran gets its copy now.
                                  if (m_PendingCopy[index] != 0) StartPendingCopies();
                                  *done = true;
@@ -818,24 +834,17 @@ void CFlexMonitor::PostponeCopy(int index, const std::string& name, const char* 
     m_pendingNames[static_cast<std::size_t>(index)] = name;
   }
   // What the rig writes belongs to the pass its trend counted when it began to write it: a
-  // copy started later, when the trend may count the next pass, takes that pass as long as the
-  // file is as it is now. The file is new since the last time it was put off when no copy was
-  // put off, it is shorter, or it was whole and has changed.
-  const std::string data = m_ProjectFolder + NamePart(name);
-  const std::int64_t stamp = stampOf(data);
-  const std::uint64_t length = GetFileLength(CFilename(data));
-  bool whole = false;
-  if (std::unique_ptr<CInputfile> in = openForStatus(data)) {
-    const Frames f = ParseFrames(in->GetHeaderValue("FRAMES"));
-    whole = !f.onHold && in->GetSampleCount(-1) >= static_cast<std::uint64_t>(std::max<std::int64_t>(f.planned, 0)) *
-                                                       static_cast<std::uint64_t>(std::max(in->Header().pointsPerFrame, 0));
-    in->Close();
+  // copy started later, when the trend may count the next pass, takes that pass while the file
+  // is the one written on since. A file put off for the first time, or begun anew since, takes
+  // the trend's count now.
+  const FileLook now = lookAt(m_ProjectFolder + NamePart(name));
+  const int count = TrendPassesNow();
+  {
+    std::lock_guard<std::mutex> g(m_threadsLock);
+    PendingFile& p = m_pendingFiles[static_cast<std::size_t>(index)];
+    if (m_PendingCopy[index] == 0 || !continues(p.look, now)) p.pass = count;
+    p.look = now;
   }
-  if (m_PendingCopy[index] == 0 || length < m_pendingLength[index] || (m_pendingWhole[index] && stamp != m_pendingStamp[index]))
-    m_pendingPass[index] = TrendPassesNow();
-  m_pendingStamp[index] = stamp;
-  m_pendingLength[index] = length;
-  m_pendingWhole[index] = whole;
   m_PendingCopy[index] = 1;
   WriteLogLine(kv::format("Copy_Thread:: copy of %s put off (%s) -> started after it", name.c_str(), why), 1);
 }
@@ -862,18 +871,18 @@ void CFlexMonitor::StartPendingCopies() {
   for (std::size_t i = 0; i < m_Files.size(); ++i) {
     if (m_PendingCopy[i] == 0 || m_CopyFlag[i] != 0) continue;
     std::string name;
+    PendingFile pending;
     {
       std::lock_guard<std::mutex> g(m_threadsLock);
       name = m_pendingNames[i];
+      pending = m_pendingFiles[i];
     }
     m_PendingCopy[i] = 0;
     // Nothing written since the last stored copy (the change was that copy's own file
     // growing): no second copy of the same bytes.
-    const std::int64_t now = stampOf(m_ProjectFolder + NamePart(name));
-    if (m_copiedStamp[i] != 0 && now == m_copiedStamp[i]) continue;
+    if (m_copiedStamp[i] != 0 && stampOf(m_ProjectFolder + NamePart(name)) == m_copiedStamp[i]) continue;
     ReadTrendFile(TrendFile());
-    if (now == m_pendingStamp[i]) StartCopy(static_cast<int>(i), name, m_pendingPass[i], now);
-    else StartCopy(static_cast<int>(i), name);
+    StartCopy(static_cast<int>(i), name, &pending);
     WriteLogLine("get_active_file:: File copy started: " + name + kv::format(" File-No. %i", static_cast<int>(i)), 1);
   }
 }
@@ -888,7 +897,7 @@ bool CFlexMonitor::WaitForChange(int index, unsigned& seen, int ms) {
 
 // ---- copy thread --------------------------------------------------------------------------
 
-int CFlexMonitor::copyFileThread(int i, std::string name, int passOfFile, std::int64_t stampOfFile) {
+int CFlexMonitor::copyFileThread(int i, std::string name, int passOfFile, FileLook fileThen) {
   QuietReport quiet;
   kv::ThreadUserReport scope(quiet);
   int pass = m_PassesDone;
@@ -927,9 +936,9 @@ int CFlexMonitor::copyFileThread(int i, std::string name, int passOfFile, std::i
     // The file as the copy found it: when it is whole already and changes before the copy has
     // taken it, the rig has written it again, maybe for its next pass.
     const std::int64_t startStamp = stampOf(data);
-    // A copy put off takes the pass of the file as it was then; a file written since is of the
-    // pass the trend counts now.
-    if (passOfFile >= 0) pass = startStamp == stampOfFile ? passOfFile : TrendPassesNow();
+    // A copy put off takes the pass of the file as it was then, while this is that file written
+    // on; a file begun anew since is of the pass the trend counts now.
+    if (passOfFile >= 0) pass = continues(fileThen, lookAt(data)) ? passOfFile : TrendPassesNow();
     std::unique_ptr<CInputfile> in = openForStatus(data);
     if (!in) {
       WriteLogLine("Copy_Thread:: Could not open file " + data + " Terminate Copy Thread", 1);

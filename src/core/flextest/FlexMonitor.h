@@ -34,6 +34,14 @@ class CKolvarDoc;
 
 namespace flex {
 
+// A rig file as the monitor saw it: its stamp (last write and length), its length, and whether
+// its header's frames are all there.
+struct FileLook {
+  std::int64_t stamp = 0;
+  std::uint64_t length = 0;
+  bool whole = false;
+};
+
 // What the simulated rig is doing, for the caption of its button.
 enum class SimulationState { Idle, Running, Finishing };
 
@@ -167,9 +175,9 @@ class CFlexMonitor {
   // `closedAfterWrite`: the writer had closed the file by this change (the watch can tell).
   void HandleChange(const std::string& name, int action, std::int64_t lastWrite, bool closedAfterWrite = false);
   // The copy of one pass of file `index` named `name` (as on disk).
-  // `passOfFile`: the pass the file's bytes belong to while the file's stamp is `stampOfFile`
+  // `passOfFile`: the pass the file's bytes belong to while it is the file seen as `fileThen`
   // (a copy put off); otherwise the passes done as the copy starts.
-  int copyFileThread(int index, std::string name, int passOfFile = -1, std::int64_t stampOfFile = 0);
+  int copyFileThread(int index, std::string name, int passOfFile = -1, FileLook fileThen = {});
   // Replaces how a copy is started (the tests record instead of copying).
   void SetCopyStarter(std::function<void(int, const std::string&)> starter) { m_copyStarter = std::move(starter); }
   // The watch mode (the tests force the scan).
@@ -232,7 +240,13 @@ class CFlexMonitor {
  private:
   void InitRun();
   void watchDirectory();
-  void StartCopy(int index, const std::string& name, int pass = -1, std::int64_t stamp = 0);
+  // A copy put off: the pass the trend counted when the rig began the file, and the file as
+  // it was seen last then.
+  struct PendingFile {
+    int pass = -1;
+    FileLook look;
+  };
+  void StartCopy(int index, const std::string& name, const PendingFile* pending = nullptr);
   // The passes the trend file counts for this test, read now.
   int TrendPassesNow();
   // Joins the copy threads that ended (as a copy starts, at every tick).
@@ -284,6 +298,7 @@ class CFlexMonitor {
   };
   std::vector<CopyThread> m_copyThreads;
   std::vector<std::string> m_pendingNames;  // under m_threadsLock
+  std::vector<PendingFile> m_pendingFiles;  // under m_threadsLock
   std::jthread m_passThread;
   std::atomic<bool> m_passRunning{false}, m_stopPass{false};
   std::function<bool()> m_passCancel;
@@ -296,12 +311,6 @@ class CFlexMonitor {
   std::unique_ptr<std::atomic<unsigned>[]> m_changes;  // change events per file
   std::unique_ptr<std::atomic<std::int64_t>[]> m_copiedStamp;  // the data file as its last copy saw it
   std::unique_ptr<std::atomic<std::int64_t>[]> m_closedStamp;  // the data file as its writer last closed it
-  // A copy put off: the data file as it was then (stamp, length, whether whole) and the pass
-  // the trend counted when the rig began the file.
-  std::unique_ptr<std::atomic<std::int64_t>[]> m_pendingStamp;
-  std::unique_ptr<std::atomic<int>[]> m_pendingPass;
-  std::unique_ptr<std::atomic<std::uint64_t>[]> m_pendingLength;
-  std::unique_ptr<std::atomic<bool>[]> m_pendingWhole;
   bool m_channelBoxShown = false;
   std::set<std::string> m_archiveFailuresTold;  // pass files whose failed archiving was told (pass thread)
   CFlexSimulation m_simulation;
