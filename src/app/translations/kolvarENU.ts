@@ -13552,6 +13552,13 @@ end of file reached!</translation>
 </translation>
     </message>
     <message>
+        <source>Die Datei %s konnte nicht ins Archiv %s verschoben werden.
+Sie bleibt im Ordner der Überwachung; die Ursache steht im Protokoll.</source>
+        <comment>39976</comment>
+        <translation>The file %s could not be moved into the archive %s.
+It stays in the monitored folder; the log names the cause.</translation>
+    </message>
+    <message>
         <source>Power Spektrum</source>
         <comment>35533</comment>
         <translation>Power spectrum</translation>
