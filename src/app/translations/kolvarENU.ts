@@ -13342,6 +13342,11 @@ SORRY!!
         <translation>%s: the recording has %llu samples, %llu were stored; read are %llu to %llu</translation>
     </message>
     <message>
+        <source>Lese die Ergebnisdatei %s</source>
+        <comment>65860</comment>
+        <translation>Reading the results file %s</translation>
+    </message>
+    <message>
         <source>Konvertiere Textdateien</source>
         <comment>64000</comment>
         <translation>Convert Textfiles</translation>
