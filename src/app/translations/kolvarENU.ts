@@ -13347,6 +13347,11 @@ SORRY!!
         <translation>Reading the results file %s</translation>
     </message>
     <message>
+        <source>Seite %d von %d</source>
+        <comment>65861</comment>
+        <translation>Page %d of %d</translation>
+    </message>
+    <message>
         <source>Konvertiere Textdateien</source>
         <comment>64000</comment>
         <translation>Convert Textfiles</translation>

@@ -32,6 +32,10 @@ class CCutFile;
 class CMyWord;
 class QMenu;
 
+namespace kv {
+class OutputSet;
+}
+
 struct TimeWindowStep;
 
 namespace kvgui {
@@ -249,8 +253,11 @@ class CTPlotView : public CMyPlotView {
   // ---- the page series (TPlotViewReports.cpp) ----
   // Steps through the document's page table over the passes (project files) in the table's
   // order: each page loads its channels of every open file, is titled by its file and printed
-  // or saved as a picture; between passes the next project file is loaded.
-  void RunAutoPlot();
+  // or saved as a picture; between passes the next project file is loaded. The window answers
+  // between steps; a series that lasts shows its progress in a window of `caption` with
+  // "Abbrechen", and a cancelled one leaves no report, template copy or picture of its own
+  // (what it replaced is put back) and gives the plot back.
+  void RunAutoPlot(const std::string& caption = "Auto-Plot");
   // 331 "Auto-Plot": the series planned in the Auto-Plot dialog over the channels of the first
   // curve's file, printed, saved as pictures or put into copies of a Word template.
   void OnAutoPlot();
@@ -278,6 +285,10 @@ class CTPlotView : public CMyPlotView {
   std::string m_reportPath;
   bool OpenSeriesReport(const std::string& path, int pages);
   void CloseSeriesReport();
+  // The report of a cancelled series let go unsaved.
+  void DropSeriesReport();
+  // While a series runs: the files it writes, put back as they were when it is cancelled.
+  kv::OutputSet* m_seriesOutputs = nullptr;
   // The reports a series saved, told to the person when it ends (they lie beside the template).
   std::vector<std::string> m_savedReports;
   void TellSavedReports();

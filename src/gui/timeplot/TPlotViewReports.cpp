@@ -1,25 +1,78 @@
 // The time plot's page series: the document's page table shown page by page over the project's
 // files, in the order the core schedule gives, each page printed or saved as a picture.
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPrinter>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <tuple>
 
 #include "core/dataio/Inputfile.h"
 #include "core/general/Globals.h"
 #include "core/services/MyWord.h"
+#include "core/timeplot/PlotCommands.h"
 #include "core/timeplot/TPlotReports.h"
+#include "gui/framework/ProgressWindows.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/Autoplot.h"
 #include "gui/tools/WordKalib.h"
 #include "gui/tools/WordReport.h"
 #include "platform/Clock.h"
+#include "platform/Format.h"
+#include "platform/OutputSet.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
 namespace kvgui {
+
+namespace {
+
+// A page series goes on the window's thread (the pages are the view's own drawing), and the
+// event loop is served between its steps, every 100 ms: often enough that the window always
+// answers, seldom enough that the shown plot is not drawn again for every page. The person's
+// input waits until a window is up, after a series has lasted kWaitWindowAfterMs, so that a short
+// one shows nothing; the window (over the view, taking the program's input) tells the page the
+// series is at and offers "Abbrechen".
+class SeriesProgress {
+ public:
+  SeriesProgress(QWidget* over, std::string caption, int pages) : m_over(over), m_caption(std::move(caption)), m_pages(pages) {
+    m_begun.start();
+    m_served.start();
+  }
+  // After a step, `done` pages out: true when the person cancelled.
+  bool Served(int done) {
+    if (m_served.elapsed() < kServeEveryMs) return false;
+    m_served.restart();
+    if (!m_window && m_begun.elapsed() >= kWaitWindowAfterMs) {
+      m_window = std::make_unique<ProgressBarWindow>(m_over);
+      m_window->hide();
+      m_window->setWindowModality(Qt::ApplicationModal);
+      m_window->setCaption(m_caption);
+      m_window->show();
+    }
+    if (!m_window) {
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      return false;
+    }
+    const int percent = m_pages > 0 ? 100 * done / m_pages : 100;
+    m_window->setStatusText(kv::format(kv::LoadString(65861).c_str(), std::min(done + 1, m_pages), m_pages));
+    m_window->setBar(percent, std::to_string(percent) + " %");
+    return m_window->processEvents();
+  }
+
+ private:
+  static constexpr qint64 kServeEveryMs = 100;
+  QWidget* m_over;
+  std::string m_caption;
+  int m_pages;
+  QElapsedTimer m_begun, m_served;
+  std::unique_ptr<ProgressBarWindow> m_window;
+};
+
+}  // namespace
 
 bool CTPlotView::OutputAutoPlotPage() {
   if (GetDocument().m_autoPlot.pictureOutput) return SaveGraphicAs();
@@ -63,6 +116,7 @@ bool CTPlotView::OpenSeriesReport(const std::string& path, int pages) {
 
 void CTPlotView::CloseSeriesReport() {
   if (!m_report) return;
+  if (m_seriesOutputs) m_seriesOutputs->add(CMyWord::ReportName(m_reportPath, -1));
   const std::string saved = m_report->SaveDocument(m_reportPath, -1);  // a failure is told there
   if (!saved.empty()) m_savedReports.push_back(saved);
   // The copy of an old binary template the series worked on is no report: the report went to
@@ -86,7 +140,14 @@ void CTPlotView::TellSavedReports() {
   Message(text, GetProgramTitle(), static_cast<int>(kv::MsgIcon::Information));
 }
 
-void CTPlotView::RunAutoPlot() {
+void CTPlotView::DropSeriesReport() {
+  if (!m_report) return;
+  m_report->CloseAndQuit();
+  if (GetDocument().m_word == m_report.get()) GetDocument().m_word = nullptr;
+  m_report.reset();
+}
+
+void CTPlotView::RunAutoPlot(const std::string& caption) {
   CTPlotDoc& doc = GetDocument();
   const CTPlotDoc::AutoPlotTable& t = doc.m_autoPlot;
   if (t.rows.empty() || doc.m_fileNames.empty()) return;
@@ -108,9 +169,20 @@ void CTPlotView::RunAutoPlot() {
   const bool oneReport = s.reportOutput && !s.severalReports && !doc.m_word;
   // Every copy of an old template is the same template: it is converted once for the series.
   OldWordTemplateRun templates;
+  // Every file the series writes (template copies, reports, pictures): a cancelled series puts
+  // the folders back as they were, so that it leaves nothing, no half report.
+  kv::OutputSet outputs;
+  m_seriesOutputs = &outputs;
+  struct Forget {
+    CTPlotView& view;
+    ~Forget() { view.m_seriesOutputs = nullptr; }
+  } forget{*this};
   auto openCopy = [&](int number, int pages) {
     const std::string copy = TemplateCopyName(doc.m_wordTemplate, number);
+    outputs.add(copy);
+    // A new file, not the old one written over: the set keeps the old one's bytes by a link.
     std::error_code ec;
+    std::filesystem::remove(copy, ec);
     std::filesystem::copy_file(doc.m_wordTemplate, copy, std::filesystem::copy_options::overwrite_existing, ec);
     if (ec) {
       Message(copy + "\n" + ec.message(), kv::LoadString(35401), static_cast<int>(kv::MsgIcon::Error));
@@ -148,8 +220,16 @@ void CTPlotView::RunAutoPlot() {
     doc.LoadChannels(shownFrom, shownTo, 0.0);
     redrawAll();
   };
-  if (oneReport && !openCopy(1, s.rows * passes)) return;
-  for (const AutoPlotStep& step : AutoPlotSchedule(s)) {
+  if (oneReport && !openCopy(1, s.rows * passes)) {
+    outputs.keep();
+    return;
+  }
+  const std::vector<AutoPlotStep> schedule = AutoPlotSchedule(s);
+  const int pages = static_cast<int>(
+      std::count_if(schedule.begin(), schedule.end(), [](const AutoPlotStep& p) { return p.kind == AutoPlotStep::Page; }));
+  SeriesProgress progress(this, caption, pages);
+  int done = 0;
+  for (const AutoPlotStep& step : schedule) {
     switch (step.kind) {
       case AutoPlotStep::Page: {
         std::string source = doc.m_fileNames.front();
@@ -161,8 +241,15 @@ void CTPlotView::RunAutoPlot() {
         const CInputfileinfo* entry =
             project && shown >= 0 && shown < entries ? &(*project)[static_cast<std::size_t>(shown)] : nullptr;
         ShowAutoPlotPage(step.row, source, entry);
+        // The page's picture takes the name it proposes; named before it is written, so that a
+        // cancelled series can put back a picture of that name.
+        if (t.pictureOutput && doc.m_unattendedOutput) {
+          doc.m_pictureFile = ProposePictureName(doc);
+          outputs.add(std::string(doc.m_pictureFile));
+        }
         // A page that could not be written has been reported; the series goes on.
         OutputAutoPlotPage();
+        ++done;
         break;
       }
       case AutoPlotStep::NextFile: OnNextFile(); break;
@@ -170,14 +257,25 @@ void CTPlotView::RunAutoPlot() {
       // for the pages it takes; the picture output fills it page by page.
       case AutoPlotStep::OpenReport:
         if (!openCopy(step.copy, t.perFileOrder ? s.rows : passes)) {
+          outputs.keep();
           restoreShown();
           return;
         }
         break;
       case AutoPlotStep::CloseReport: CloseSeriesReport(); break;
     }
+    if (progress.Served(done)) {
+      // Cancelled: the report being filled is not saved, and what the series wrote goes,
+      // reports it finished included; nothing of it is told.
+      DropSeriesReport();
+      outputs.restore();
+      m_savedReports.clear();
+      restoreShown();
+      return;
+    }
   }
   if (oneReport || s.severalReports) CloseSeriesReport();
+  outputs.keep();
   restoreShown();
 }
 
@@ -311,7 +409,7 @@ void CTPlotView::OnChannelComparison() {
   doc.m_unattendedOutput = 1;
   t.pictureOutput = true;
   m_savedReports.clear();
-  RunAutoPlot();
+  RunAutoPlot("Kanal-Vergleich");
   // The report was saved when the series ended; there is no open document for later pictures
   // to go to, so the picture command asks for its name again.
   CloseSeriesReport();

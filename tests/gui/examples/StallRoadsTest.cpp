@@ -211,6 +211,41 @@ class StallRoads : public ExampleRoads {
     m_mixing->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+  // The project's time plot of two channels and its "Auto-Plot" into one report of `pages`
+  // pictures, the window answering throughout.
+  void AutoPlotRoad(const fs::path& project, int pages) {
+    StartWatched();
+    frame().show();
+    ASSERT_NE(OpenWatched(project / "FAHRT.PRJ"), nullptr);
+    ASSERT_TRUE(PlotTheFirstTwoChannels());
+    AutoPlotIntoTheReport(project / "Bericht.docx");
+    QTest::qWait(100);
+    ExpectNoStall();
+    report.clear();
+    EXPECT_EQ(PicturesInTheReport(project / "Bericht_1.docx"), pages);
+  }
+  // "Auto-Plot" of the plot: both channels, one a page, for every recording of the project, into
+  // one report from the Word template at its picture key.
+  void AutoPlotIntoTheReport(const fs::path& wordTemplate) {
+    WhenModal<kvgui::CAutoplot>([&](kvgui::CAutoplot& d) {
+      for (int r = 0; r < d.channelTable()->rowCount(); ++r)
+        d.channelTable()->item(r, 2)->setCheckState(r < 2 ? Qt::Checked : Qt::Unchecked);
+      d.perPlotBox()->setValue(1);
+      d.templateEdit()->setText(Q(wordTemplate));
+      emit d.templateEdit()->editingFinished();
+      d.keyBox()->setCurrentIndex(d.keyBox()->findText("#+Bild\\160x90+#"));
+      ASSERT_TRUE(Press(&d, "Ausgabe in Winword"));
+    });
+    ASSERT_TRUE(TriggerMenu("Datei", "Auto-Plot"));
+  }
+  // The pictures a report holds (its media), -1 when it cannot be read.
+  int PicturesInTheReport(const fs::path& report) {
+    const auto r = kvtest::runPython(
+        "import sys, zipfile\n"
+        "print(sum(n.startswith('word/media/') for n in zipfile.ZipFile(sys.argv[1]).namelist()))\n",
+        {report.string()});
+    return r.status == 0 ? std::stoi(r.out) : -1;
+  }
   std::optional<kvgui::StallWatch> watch;
   CAbmischDialog* m_mixing = nullptr;
 };
@@ -321,35 +356,45 @@ TEST_F(StallRoads, ChartOfALongIterationReport) {
 
 // "Signal im Zeitbereich" with two channels, then "Auto-Plot" into the Word template, a page per
 // channel and lap.
-TEST_F(StallRoads, AutoPlotOfTheLongLaps) {
-  const fs::path project = CopyExample("test-drive");
+TEST_F(StallRoads, AutoPlotOfTheLongLaps) { AutoPlotRoad(CopyExample("test-drive"), 6); }
+
+// "Auto-Plot" into the Word template over a project of a hundred and two long recordings: 204
+// pages into one report.
+TEST_F(StallRoads, AutoPlotOfAProjectOfManyRecordings) {
+  const fs::path project = ProjectOfManyRecordings(34);
+  fs::copy_file(examples / "test-drive" / "Bericht.docx", project / "Bericht.docx");
+  AutoPlotRoad(project, 204);
+}
+
+// The same series cancelled in its progress window at a third of its pages: it ends at once,
+// leaves no report, half or whole, nor a page's picture, the folder is as it was, and the plot
+// shows what it showed before.
+TEST_F(StallRoads, AutoPlotOfAProjectOfManyRecordingsCancelledInTheMiddle) {
+  const fs::path project = ProjectOfManyRecordings(34);
+  fs::copy_file(examples / "test-drive" / "Bericht.docx", project / "Bericht.docx");
+  const auto files = kvtest::folderContents(project);
   StartWatched();
   frame().show();
   ASSERT_NE(OpenWatched(project / "FAHRT.PRJ"), nullptr);
-  WhenModal<kvgui::CPlotDialog>([&](kvgui::CPlotDialog& d) {
-    d.fileCombo()->setCurrentIndex(0);
-    d.overviewList()->clearSelection();
-    d.overviewList()->item(0)->setSelected(true);
-    d.overviewList()->item(1)->setSelected(true);
-    QTest::mouseClick(d.addButton(), Qt::LeftButton);
-    static_cast<QDialog&>(d).accept();
-  });
-  ASSERT_TRUE(TriggerMenu("Projekt", "Signal im Zeitbereich"));
-  QTest::qWait(100);
-  WhenModal<kvgui::CAutoplot>([&](kvgui::CAutoplot& d) {
-    for (int r = 0; r < d.channelTable()->rowCount(); ++r)
-      d.channelTable()->item(r, 2)->setCheckState(r < 2 ? Qt::Checked : Qt::Unchecked);
-    d.perPlotBox()->setValue(1);
-    d.templateEdit()->setText(Q(project / "Bericht.docx"));
-    emit d.templateEdit()->editingFinished();
-    d.keyBox()->setCurrentIndex(d.keyBox()->findText("#+Bild\\160x90+#"));
-    ASSERT_TRUE(Press(&d, "Ausgabe in Winword"));
-  });
-  ASSERT_TRUE(TriggerMenu("Datei", "Auto-Plot"));
+  ASSERT_TRUE(PlotTheFirstTwoChannels());
+  auto* plot = dynamic_cast<kvgui::CTPlotView*>(app->documents().back()->views().front());
+  ASSERT_NE(plot, nullptr);
+  const QString title = plot->document()->title();
+  const std::vector<std::string> shown = plot->GetDocument().m_fileNames;
+  {
+    CancelInTheMiddle cancel(30, "auto-plot-series-cancelled");
+    AutoPlotIntoTheReport(project / "Bericht.docx");
+    ASSERT_GE(cancel.pressedAt(), 30) << "the series showed no progress window to cancel in";
+    EXPECT_LT(cancel.pressedAt(), 100);
+    EXPECT_LT(cancel.sincePress(), std::chrono::milliseconds(1000)) << "the series went on after the Cancel";
+  }
   QTest::qWait(100);
   ExpectNoStall();
-  report.clear();
-  EXPECT_TRUE(fs::exists(project / "Bericht_1.docx"));
+  ExpectNoMessage();
+  EXPECT_EQ(plot->GetDocument().m_fileNames, shown);
+  EXPECT_EQ(plot->document()->title(), title);
+  watch->pause();  // the test's own reading of the folder
+  kvtest::expectFolderAsBefore(files, project);
 }
 
 // The results-file page on results files of some hundred MB: "Lade Target" with its groups,
