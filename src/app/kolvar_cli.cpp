@@ -38,81 +38,85 @@
 
 namespace {
 
+// The usage and the help in the program's own language; the translation gives them in another.
 constexpr const char* kUsage =
-    "usage: kolvar-cli damage CYCLES [--log LOGFILE]\n"
-    "       kolvar-cli tcon TEXTFILE [-first N] [-format EXT] [-half N] [-head FILE] [-freq HZ]\n"
-    "       kolvar-cli datkonv FILE [-format EXT] [-first N]\n"
-    "       kolvar-cli --help\n";
+    "Aufruf: kolvar-cli damage CYCLES [--log LOGFILE]\n"
+    "        kolvar-cli tcon TEXTFILE [-first N] [-format EXT] [-half N] [-head FILE] [-freq HZ]\n"
+    "        kolvar-cli datkonv FILE [-format EXT] [-first N]\n"
+    "        kolvar-cli --help\n";
 
 constexpr const char* kHelp =
-    "kolvar-cli: KOLVAR-Lab's computations without a display.\n"
+    "kolvar-cli: die Berechnungen von KOLVAR-Lab ohne Bildschirm.\n"
     "\n"
-    "usage: kolvar-cli damage CYCLES [--log LOGFILE]\n"
-    "       kolvar-cli tcon TEXTFILE [-first N] [-format EXT] [-half N] [-head FILE] [-freq HZ]\n"
-    "       kolvar-cli datkonv FILE [-format EXT] [-first N]\n"
-    "       kolvar-cli --help\n"
+    "Aufruf: kolvar-cli damage CYCLES [--log LOGFILE]\n"
+    "        kolvar-cli tcon TEXTFILE [-first N] [-format EXT] [-half N] [-head FILE] [-freq HZ]\n"
+    "        kolvar-cli datkonv FILE [-format EXT] [-first N]\n"
+    "        kolvar-cli --help\n"
     "\n"
     "damage CYCLES\n"
-    "    Evaluates closed load cycles with a class scheme and an S-N curve. For each cycle it\n"
-    "    prints the two turning points, their class indices and the cycle's partial damage,\n"
-    "    then the number of cycles and the damage sum by the chosen Miner rule.\n"
+    "    Bewertet geschlossene Schwingspiele mit einer Klasseneinteilung und einer Wöhlerlinie.\n"
+    "    Für jedes Schwingspiel gibt es die beiden Umkehrpunkte, ihre Klassenindizes und die\n"
+    "    Teilschädigung aus, dann die Zahl der Schwingspiele und die Schadenssumme nach der\n"
+    "    gewählten Miner-Regel.\n"
     "\n"
-    "    CYCLES is a text file (UTF-8), one entry a line; empty lines and lines starting with\n"
-    "    '#' are skipped. A cycle is a line of two numbers, its turning points:\n"
+    "    CYCLES ist eine Textdatei (UTF-8) mit einem Eintrag je Zeile; leere Zeilen und Zeilen,\n"
+    "    die mit '#' beginnen, werden übergangen. Ein Schwingspiel ist eine Zeile mit zwei\n"
+    "    Zahlen, seinen Umkehrpunkten:\n"
     "        -120 250\n"
-    "    The other lines set the class scheme and the S-N curve, a name and a value:\n"
-    "        classes N        number of classes\n"
-    "        upper U          upper limit of the classes\n"
-    "        lower L          lower limit of the classes\n"
-    "        elim S_D         endurance limit (amplitude)\n"
-    "        lc N_D           cycles at the endurance limit\n"
-    "        k K              slope of the S-N curve above the endurance limit\n"
-    "        ks KS            slope below the endurance limit\n"
-    "        meanstress 0|1|2 mean-stress correction of the endurance limit: 0 none,\n"
-    "                         1 at constant mean stress, 2 at constant stress ratio R\n"
-    "        tanaten T        mean-stress sensitivity under tension\n"
-    "        tanacomp T       mean-stress sensitivity under compression\n"
-    "        elimproc P       lowest corrected endurance limit, percent of elim\n"
-    "        modk 0|1         1: the S-N line turns with a corrected endurance limit\n"
+    "    Die anderen Zeilen setzen die Klasseneinteilung und die Wöhlerlinie, ein Name und ein\n"
+    "    Wert:\n"
+    "        classes N        Anzahl der Klassen\n"
+    "        upper U          obere Grenze der Klassen\n"
+    "        lower L          untere Grenze der Klassen\n"
+    "        elim S_D         Dauerfestigkeit (Amplitude)\n"
+    "        lc N_D           Schwingspielzahl bei der Dauerfestigkeit\n"
+    "        k K              Neigung der Wöhlerlinie über der Dauerfestigkeit\n"
+    "        ks KS            Neigung unter der Dauerfestigkeit\n"
+    "        meanstress 0|1|2 Mittelspannungskorrektur der Dauerfestigkeit: 0 keine,\n"
+    "                         1 bei konstanter Mittelspannung, 2 bei konstantem\n"
+    "                         Spannungsverhältnis R\n"
+    "        tanaten T        Mittelspannungsempfindlichkeit im Zug\n"
+    "        tanacomp T       Mittelspannungsempfindlichkeit im Druck\n"
+    "        elimproc P       kleinste korrigierte Dauerfestigkeit, in Prozent von elim\n"
+    "        modk 0|1         1: die Wöhlerlinie dreht mit einer korrigierten Dauerfestigkeit\n"
     "        miner elementar|original|modifiziert\n"
-    "                         Miner rule of the damage sum (default elementar)\n"
-    "    A line that is neither is an error with its line number, and so is a file without\n"
-    "    cycles. A value outside its setting's range names the setting: elim, lc, k and ks\n"
-    "    are positive, elimproc lies from 0 to 100, every value is finite.\n"
+    "                         Miner-Regel der Schadenssumme (vorgegeben: elementar)\n"
+    "    Eine Zeile, die keines von beiden ist, ist ein Fehler mit ihrer Zeilennummer, ebenso\n"
+    "    eine Datei ohne Schwingspiele. Ein Wert außerhalb seines Bereichs nennt die Einstellung:\n"
+    "    elim, lc, k und ks sind positiv, elimproc liegt zwischen 0 und 100, jeder Wert ist\n"
+    "    endlich.\n"
     "\n"
     "tcon TEXTFILE\n"
-    "    Converts a text file of number columns (separated by blanks, tabs, commas or\n"
-    "    semicolons, after any number of header lines) into a time history beside it:\n"
-    "        -first N      1 (default): every column is a channel; 0: the first column is\n"
-    "                      time and is dropped\n"
-    "        -format EXT   .RSP (default) or .DRV: RPC III; .RMS: LURAN\n"
-    "        -freq HZ      sample rate from 1e-06 to 1e+09 (default 1.0)\n"
-    "        -head FILE    take channel names, units, ranges and rate from this time history\n"
-    "        -half N       1: the RPC III file declares one half frame\n"
+    "    Wandelt eine Textdatei aus Zahlenspalten (getrennt durch Leerzeichen, Tabulatoren,\n"
+    "    Kommas oder Strichpunkte, nach beliebig vielen Kopfzeilen) in einen Zeitverlauf neben\n"
+    "    ihr:\n"
+    "        -first N      1 (vorgegeben): jede Spalte ist ein Kanal; 0: die erste Spalte ist\n"
+    "                      die Zeit und entfällt\n"
+    "        -format EXT   .RSP (vorgegeben) oder .DRV: RPC III; .RMS: LURAN\n"
+    "        -freq HZ      Abtastrate von 1e-06 bis 1e+09 (vorgegeben 1.0)\n"
+    "        -head FILE    Kanalnamen, Einheiten, Bereiche und Rate aus diesem Zeitverlauf\n"
+    "        -half N       1: die RPC-III-Datei gibt einen halben Frame an\n"
     "\n"
     "datkonv FILE\n"
-    "    Converts an RPC III (.RSP, .DRV) or LURAN (.RMS) file into another format beside it,\n"
-    "    named after it (run.rsp gives run_rsp.RMS):\n"
-    "        -format EXT   .RSP: RPC III; .RMS: LURAN; .TXT (default): text export\n"
-    "        -first N      1: the text export starts each row with the time\n"
-    "    Option names and formats are whole words, matched in any case (option names with or\n"
-    "    without the dash); N is 0 or 1. A value whose whole word is no number in its range\n"
-    "    is a wrong command line.\n"
+    "    Wandelt eine RPC-III-Datei (.RSP, .DRV) oder LURAN-Datei (.RMS) in ein anderes Format\n"
+    "    neben ihr, nach ihr benannt (run.rsp ergibt run_rsp.RMS):\n"
+    "        -format EXT   .RSP: RPC III; .RMS: LURAN; .TXT (vorgegeben): Textexport\n"
+    "        -first N      1: der Textexport beginnt jede Zeile mit der Zeit\n"
+    "    Optionsnamen und Formate sind ganze Wörter, in beliebiger Schreibweise (Optionsnamen\n"
+    "    mit oder ohne Strich); N ist 0 oder 1. Ein Wert, dessen ganzes Wort keine Zahl in\n"
+    "    seinem Bereich ist, ist eine falsche Befehlszeile.\n"
     "\n"
-    "options\n"
-    "    --log LOGFILE    also write the analysis log to LOGFILE (created anew)\n"
-    "    --help           print this text\n"
+    "Optionen\n"
+    "    --log LOGFILE    das Auswerteprotokoll auch in LOGFILE schreiben (neu angelegt)\n"
+    "    --help           diesen Text ausgeben\n"
     "\n"
-    "Exit status: 0 done, 1 the input or the log could not be read or written, or a\n"
-    "conversion failed or was refused (the reason on stderr), 2 a wrong command line\n"
-    "(an unknown option or output format, named on stderr). No conversion writes over\n"
-    "its input. Messages are one line each, in the program's language: the LanguageId\n"
-    "the desktop program stored, else the locale (German for de_* and C).\n";
+    "Rückgabewert: 0 erledigt, 1 die Eingabe oder das Protokoll war nicht zu lesen oder zu\n"
+    "schreiben, oder eine Konvertierung schlug fehl oder wurde abgelehnt (der Grund auf\n"
+    "stderr), 2 eine falsche Befehlszeile (eine unbekannte Option oder ein unbekanntes\n"
+    "Ausgabeformat, auf stderr genannt). Keine Konvertierung überschreibt ihre Eingabe.\n"
+    "Meldungen stehen je in einer Zeile, in der Sprache des Programms: die LanguageId, die\n"
+    "das Desktop-Programm gespeichert hat, sonst die Locale (Deutsch für de_* und C).\n";
 
-int usage() {
-  std::fputs(kUsage, stderr);
-  return 2;
-}
 
 // A message as one line: the line breaks of a message box become blanks.
 std::string oneLine(std::string text) {
@@ -147,6 +151,11 @@ std::string translatedMessage(const std::string& text) {
   }
 #endif
   return text;
+}
+
+int usage() {
+  std::fputs(translatedMessage(kUsage).c_str(), stderr);
+  return 2;
 }
 
 // The conversions' messages: one line each on stderr, after the program's name; a question
@@ -236,7 +245,7 @@ int main(int argc, char** argv) {
   kv::setUserReport(&report);
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fputs(kHelp, stdout);
+      std::fputs(translatedMessage(kHelp).c_str(), stdout);
       return 0;
     }
   if (argc < 3) return usage();

@@ -28,7 +28,10 @@ void StderrProgressSink::setBar(int percent, std::string_view text) {
 }
 void StderrProgressSink::setInfoText(std::string_view text) { line(text); }
 
-void ScriptedProgressSink::setCaption(std::string_view text) { caption = text; }
+void ScriptedProgressSink::setCaption(std::string_view text) {
+  caption = text;
+  captions.emplace_back(text);
+}
 void ScriptedProgressSink::setStatusText(std::string_view text) { status = text; }
 void ScriptedProgressSink::setFileLines(std::string_view input, std::string_view output) {
   inputLine = input;

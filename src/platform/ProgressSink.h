@@ -73,6 +73,7 @@ class ScriptedProgressSink final : public ProgressSink {
   void cancelAtEvent(int n) { m_cancelAt = n; }
 
   std::string caption, status, inputLine, outputLine, taskLabel, info;
+  std::vector<std::string> captions;  // every caption set, in order
   std::string counters[3];
   std::uint32_t barColour = 0;
   bool cancelEnabled = true;

@@ -80,7 +80,7 @@ TEST(ConversionScripts, CliConvertsAndFailsWithStatusAndReason) {
       {{"tcon", Path(dir / "none.txt")}, 1, "Angegebene Datei konnte nicht"},
       {{"datkonv", Path(dir / "run.RMS"), "-format", ".RMS"}, 1, "Eingangs- und Ausgangsformat ident!"},
       {{"datkonv", Path(dir / "run.RMS"), "-format", ".wav"}, 2, "Unbekanntes Ausgabeformat: .wav"},
-      {{"tcon"}, 2, "usage: kolvar-cli"},
+      {{"tcon"}, 2, "Aufruf: kolvar-cli"},
   };
   for (const Case& c : cases) {
     r = Start(KOLVAR_CLI, c.args);

@@ -17,12 +17,13 @@ struct CliRun {
   QString out, err;
 };
 
-// kolvar-cli in English (the messages these tests read), with a profile of its own.
-CliRun Cli(const QStringList& arguments) {
+// kolvar-cli in English (the messages these tests read) or in the given locale, with a profile
+// of its own.
+CliRun Cli(const QStringList& arguments, const char* locale = "en_US.UTF-8") {
   kvtest::TempDir home;
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("LC_ALL", "en_US.UTF-8");
+  env.insert("LC_ALL", locale);
   env.insert("KOLVAR_PROFILE", QString::fromStdString((home / "profile.ini").string()));
   p.setProcessEnvironment(env);
   p.start(KOLVAR_CLI, arguments);
@@ -43,6 +44,19 @@ TEST(KolvarCli, HelpTellsTheSubcommandItsInputAndOptionsOnStdout) {
   for (const char* part : {"damage CYCLES", "two numbers", "classes N", "elim S_D",
                            "miner elementar|original|modifiziert", "--log LOGFILE", "Exit status"})
     EXPECT_TRUE(r.out.contains(part)) << part;
+}
+
+// The help and the usage speak the program's language: German for a German locale.
+TEST(KolvarCli, HelpAndUsageSpeakTheProgramsLanguage) {
+  const CliRun german = Cli({"--help"}, "de_AT.UTF-8");
+  EXPECT_EQ(german.exitCode, 0);
+  for (const char* part : {"Aufruf: kolvar-cli damage CYCLES", "Wöhlerlinie", "Rückgabewert"})
+    EXPECT_TRUE(german.out.contains(part)) << part;
+  EXPECT_FALSE(german.out.contains("Exit status"));
+  EXPECT_TRUE(Cli({"damage"}, "de_AT.UTF-8").err.contains("Aufruf: kolvar-cli"));
+  const CliRun english = Cli({"--help"});
+  EXPECT_FALSE(english.out.contains("Wöhlerlinie"));
+  EXPECT_TRUE(english.out.contains("usage: kolvar-cli damage CYCLES"));
 }
 
 TEST(KolvarCli, ExampleCyclesGiveDamagesAndTheLog) {

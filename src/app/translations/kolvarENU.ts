@@ -4,6 +4,10 @@
 <context>
     <name>kolvar</name>
     <message>
+        <source> (Kernel %1)</source>
+        <translation> (Kernel %1)</translation>
+    </message>
+    <message>
         <source>% of full scale</source>
         <translation>% of full scale</translation>
     </message>
@@ -12,6 +16,18 @@
 Dateien dieses Typs (%2) können in dieser Version noch nicht geöffnet werden.</source>
         <translation>%1
 Files of this type (%2) cannot be opened in this version yet.</translation>
+    </message>
+    <message>
+        <source>%1 MByte</source>
+        <translation>%1 MByte</translation>
+    </message>
+    <message>
+        <source>%1. Ordnung</source>
+        <translation>Order %1</translation>
+    </message>
+    <message>
+        <source>&amp;90° rechts</source>
+        <translation>&amp;90° Cw</translation>
     </message>
     <message>
         <source>&amp;Abbrechen</source>
@@ -32,6 +48,10 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
     <message>
         <source>&amp;Ausschneiden</source>
         <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>&amp;Auszoomen</source>
+        <translation>Zoom &amp;Out</translation>
     </message>
     <message>
         <source>&amp;Bearbeiten</source>
@@ -82,8 +102,16 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>&amp;Report File Settings</translation>
     </message>
     <message>
+        <source>&amp;Einzoomen</source>
+        <translation>Zoom &amp;In</translation>
+    </message>
+    <message>
         <source>&amp;Ersatzkräfte</source>
         <translation>&amp;Equivalent Forces</translation>
+    </message>
+    <message>
+        <source>&amp;Farbton</source>
+        <translation>&amp;Hue shift</translation>
     </message>
     <message>
         <source>&amp;Fenster</source>
@@ -100,6 +128,14 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
     <message>
         <source>&amp;Funktionsleiste</source>
         <translation>&amp;Toolbar</translation>
+    </message>
+    <message>
+        <source>&amp;Gamma</source>
+        <translation>&amp;Gamma</translation>
+    </message>
+    <message>
+        <source>&amp;Geändert</source>
+        <translation>&amp;Modified</translation>
     </message>
     <message>
         <source>&amp;Hilfe</source>
@@ -146,6 +182,10 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>&amp;Tile</translation>
     </message>
     <message>
+        <source>&amp;Negativ</source>
+        <translation>&amp;Negative</translation>
+    </message>
+    <message>
         <source>&amp;Nein</source>
         <translation>&amp;No</translation>
     </message>
@@ -174,6 +214,10 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>&amp;Project</translation>
     </message>
     <message>
+        <source>&amp;Radius</source>
+        <translation>&amp;Radius</translation>
+    </message>
+    <message>
         <source>&amp;Rückgängig</source>
         <translation>&amp;Undo</translation>
     </message>
@@ -198,8 +242,20 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>&amp;Status Bar</translation>
     </message>
     <message>
+        <source>&amp;Stärke</source>
+        <translation>&amp;Amount</translation>
+    </message>
+    <message>
         <source>&amp;Symbole anordnen</source>
         <translation>&amp;Arrange Icons</translation>
+    </message>
+    <message>
+        <source>&amp;Tiefe</source>
+        <translation>&amp;Depth</translation>
+    </message>
+    <message>
+        <source>&amp;Vertikal</source>
+        <translation>&amp;Vertical</translation>
     </message>
     <message>
         <source>&amp;Verzeichnis:</source>
@@ -234,12 +290,24 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>3D Visualisation</translation>
     </message>
     <message>
+        <source>90° &amp;links</source>
+        <translation>90° &amp;Ccw</translation>
+    </message>
+    <message>
         <source>&lt;&lt; &amp;Entfernen</source>
         <translation>&lt;&lt; &amp;Remove</translation>
     </message>
     <message>
         <source>A&amp;nsicht</source>
         <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>AMD64  No.Proc. %1 </source>
+        <translation>AMD64  No.Proc. %1 </translation>
+    </message>
+    <message>
+        <source>ARM  No.Proc. %1 </source>
+        <translation>ARM  No.Proc. %1 </translation>
     </message>
     <message>
         <source>Abbrechen</source>
@@ -252,6 +320,26 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
     <message>
         <source>Achtung</source>
         <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Adams (local)</source>
+        <translation>Adams (local)</translation>
+    </message>
+    <message>
+        <source>Adams (remote)</source>
+        <translation>Adams (remote)</translation>
+    </message>
+    <message>
+        <source>Adresse oder Pfad der Multimedia-Datei im Internet, auf dem Rechner oder im Netzwerk, die abgespielt werden soll.</source>
+        <translation>Enter the URL or path to a multimedia file on the Internet, your computer, or your network that you want to play.</translation>
+    </message>
+    <message>
+        <source>Aktualisieren</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Aktueller Pfad</source>
+        <translation>Current path</translation>
     </message>
     <message>
         <source>Alle Dateien (*)</source>
@@ -278,12 +366,52 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>Amplitude Spectral Density</translation>
     </message>
     <message>
+        <source>Amplitudenstreuung (Weibull-Formparameter B)</source>
+        <translation>Amplitude scatter (Weibull shape parameter B)</translation>
+    </message>
+    <message>
+        <source>Amplitudentransformation</source>
+        <translation>Amplitude transformation</translation>
+    </message>
+    <message>
+        <source>An &amp;Fenster anpassen</source>
+        <translation>Zoom to &amp;Window</translation>
+    </message>
+    <message>
         <source>Anfang  und Ende mit Spline auf 0 ziehen</source>
         <translation>Pull Start and End to 0 with a Spline</translation>
     </message>
     <message>
+        <source>Animation starten</source>
+        <translation>Start animation</translation>
+    </message>
+    <message>
+        <source>Arbeitsspeicher:</source>
+        <translation>Memory:</translation>
+    </message>
+    <message>
+        <source>Aufruf: kolvar-cli damage CYCLES [--log LOGFILE]
+        kolvar-cli tcon TEXTFILE [-first N] [-format EXT] [-half N] [-head FILE] [-freq HZ]
+        kolvar-cli datkonv FILE [-format EXT] [-first N]
+        kolvar-cli --help
+</source>
+        <translation>usage: kolvar-cli damage CYCLES [--log LOGFILE]
+       kolvar-cli tcon TEXTFILE [-first N] [-format EXT] [-half N] [-head FILE] [-freq HZ]
+       kolvar-cli datkonv FILE [-format EXT] [-first N]
+       kolvar-cli --help
+</translation>
+    </message>
+    <message>
+        <source>Aus</source>
+        <translation>Off</translation>
+    </message>
+    <message>
         <source>Ausgabe der Kalibrierfaktoren</source>
         <translation>Calibration Factor Report</translation>
+    </message>
+    <message>
+        <source>Aussteuerung</source>
+        <translation>Level</translation>
     </message>
     <message>
         <source>Automatsiche Iterations-Überwachung</source>
@@ -294,8 +422,28 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>B&amp;lack Style</translation>
     </message>
     <message>
+        <source>Bandpass</source>
+        <translation>Band pass</translation>
+    </message>
+    <message>
+        <source>Bandsperre</source>
+        <translation>Band stop</translation>
+    </message>
+    <message>
+        <source>Barlett</source>
+        <translation>Bartlett</translation>
+    </message>
+    <message>
         <source>Be&amp;rechnung Kollektivzusammenstellung</source>
         <translation>Load Spectrum &amp;Composition</translation>
+    </message>
+    <message>
+        <source>Benutzer:</source>
+        <translation>User:</translation>
+    </message>
+    <message>
+        <source>Benutzername</source>
+        <translation>User name</translation>
     </message>
     <message>
         <source>Berechne</source>
@@ -310,8 +458,28 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>Mean Stress Sensitivity</translation>
     </message>
     <message>
+        <source>Beschreibungen</source>
+        <translation>Descriptions</translation>
+    </message>
+    <message>
         <source>Betriebsfestigkeit und Lastdatenanalyse</source>
         <translation>Durability and load data analysis</translation>
+    </message>
+    <message>
+        <source>Bewertungskoeff.</source>
+        <translation>Weighting coeff.</translation>
+    </message>
+    <message>
+        <source>Blackman</source>
+        <translation>Blackman</translation>
+    </message>
+    <message>
+        <source>Blockausgabe</source>
+        <translation>Block output</translation>
+    </message>
+    <message>
+        <source>Breite:</source>
+        <translation>Width:</translation>
     </message>
     <message>
         <source>Campbell/Waterfall</source>
@@ -330,12 +498,28 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>Could not start print job.</translation>
     </message>
     <message>
+        <source>Crest</source>
+        <translation>Crest</translation>
+    </message>
+    <message>
+        <source>Crest Steigung</source>
+        <translation>Crest slope</translation>
+    </message>
+    <message>
+        <source>Crestfaktor</source>
+        <translation>Crest factor</translation>
+    </message>
+    <message>
         <source>D&amp;A</source>
         <translation>D&amp;A</translation>
     </message>
     <message>
         <source>D&amp;ruckereinstellungen...</source>
         <translation>P&amp;rint Setup...</translation>
+    </message>
+    <message>
+        <source>DC Signal Dauer</source>
+        <translation>DC signal duration</translation>
     </message>
     <message>
         <source>Darstellung des Programms</source>
@@ -350,8 +534,16 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>File List</translation>
     </message>
     <message>
+        <source>Dateiauswahl</source>
+        <translation>Choose files</translation>
+    </message>
+    <message>
         <source>Dateiein addieren</source>
         <translation>Add Files</translation>
+    </message>
+    <message>
+        <source>Dateiformat</source>
+        <translation>File format</translation>
     </message>
     <message>
         <source>Dateiname</source>
@@ -382,8 +574,28 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>Data Reduction in the Time Domain</translation>
     </message>
     <message>
+        <source>Datensatztyp</source>
+        <translation>Data set type</translation>
+    </message>
+    <message>
         <source>Datenverarbeitung</source>
         <translation>Data Processing</translation>
+    </message>
+    <message>
+        <source>Dauer Ref.</source>
+        <translation>Dur. Ref.</translation>
+    </message>
+    <message>
+        <source>Dauer akt.</source>
+        <translation>Dur. Cur.</translation>
+    </message>
+    <message>
+        <source>Dauerfestigkeit errechnet</source>
+        <translation>Endurance limit computed</translation>
+    </message>
+    <message>
+        <source>Definition Messpunkte</source>
+        <translation>Definition of the sample ranges</translation>
     </message>
     <message>
         <source>Definition der Wöhlerlinie</source>
@@ -406,6 +618,10 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>Speed at Max. Amplitude</translation>
     </message>
     <message>
+        <source>Dreieck</source>
+        <translation>Triangle</translation>
+    </message>
+    <message>
         <source>Druck - &amp;Vorschau</source>
         <translation>Print Pre&amp;view</translation>
     </message>
@@ -414,8 +630,24 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>Printer F&amp;ont...</translation>
     </message>
     <message>
+        <source>Dummy</source>
+        <translation>Dummy</translation>
+    </message>
+    <message>
         <source>Dump RPCIII</source>
         <translation>Dump RPCIII</translation>
+    </message>
+    <message>
+        <source>Durchlauf</source>
+        <translation>Pass</translation>
+    </message>
+    <message>
+        <source>Durchläufe</source>
+        <translation>Passes</translation>
+    </message>
+    <message>
+        <source>Durchsuchen...</source>
+        <translation>Browse...</translation>
     </message>
     <message>
         <source>E&amp;instellungen...</source>
@@ -450,12 +682,28 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>Development</translation>
     </message>
     <message>
+        <source>Ergebnisdarstellung</source>
+        <translation>Result display</translation>
+    </message>
+    <message>
         <source>Ergebnisdateien löschen</source>
         <translation>Delete Result Files</translation>
     </message>
     <message>
+        <source>Ersetze folgende Zeichen des Dateinamens</source>
+        <translation>Replace these characters of the file name</translation>
+    </message>
+    <message>
         <source>Explorer-Leiste</source>
         <translation>Explorer Bar</translation>
+    </message>
+    <message>
+        <source>Extremwert</source>
+        <translation>Extreme value</translation>
+    </message>
+    <message>
+        <source>Extremwerte</source>
+        <translation>Extreme values</translation>
     </message>
     <message>
         <source>F&amp;ilter</source>
@@ -470,12 +718,24 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>FRF</translation>
     </message>
     <message>
+        <source>Farb&amp;ton</source>
+        <translation>H&amp;ue</translation>
+    </message>
+    <message>
         <source>Fehler! </source>
         <translation>Error! </translation>
     </message>
     <message>
         <source>Filter</source>
         <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Filter aufheben</source>
+        <translation>Undefine Filter</translation>
+    </message>
+    <message>
+        <source>Filter festlegen</source>
+        <translation>Define Filter</translation>
     </message>
     <message>
         <source>FlexTest Überwachung</source>
@@ -494,6 +754,14 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>Flextest Damage Calculation - Settings</translation>
     </message>
     <message>
+        <source>Floating</source>
+        <translation>Floating</translation>
+    </message>
+    <message>
+        <source>Folgt in einer der nächsten Versionen, SORRY</source>
+        <translation>Will be implemented next Release, SORRY</translation>
+    </message>
+    <message>
         <source>Form-to Klassierung</source>
         <translation>From-To Counting</translation>
     </message>
@@ -506,8 +774,20 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>Formula Editor</translation>
     </message>
     <message>
+        <source>Frei:</source>
+        <translation>Free:</translation>
+    </message>
+    <message>
         <source>Frequenz</source>
         <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>Frequenzmittelwert (charakteristische Freq.)</source>
+        <translation>Mean frequency (characteristic freq.)</translation>
+    </message>
+    <message>
+        <source>Frequenzstreuung (Weibull_Formparameter B)</source>
+        <translation>Frequency scatter (Weibull shape parameter B)</translation>
     </message>
     <message>
         <source>From-To Klassierung</source>
@@ -526,6 +806,26 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
         <translation>GPS Conversion</translation>
     </message>
     <message>
+        <source>Gewichtungsmatrix</source>
+        <translation>Weighting matrix</translation>
+    </message>
+    <message>
+        <source>Grafik</source>
+        <translation>Graphics</translation>
+    </message>
+    <message>
+        <source>Grafikdatei (*.JPG *.GIF)</source>
+        <translation>Graphic File (*.JPG *.GIF)</translation>
+    </message>
+    <message>
+        <source>Hamming</source>
+        <translation>Hamming</translation>
+    </message>
+    <message>
+        <source>Hanning</source>
+        <translation>Hanning</translation>
+    </message>
+    <message>
         <source>Header-Generierung</source>
         <translation>Header Generation</translation>
     </message>
@@ -538,6 +838,10 @@ Files of this type (%2) cannot be opened in this version yet.</translation>
 Bitte überprüfen Sie die Registrierung und die Installation!</source>
         <translation>Help file not found
 Please check the registration and the installation!</translation>
+    </message>
+    <message>
+        <source>Hochpass</source>
+        <translation>High pass</translation>
     </message>
     <message>
         <source>Indicator</source>
@@ -558,8 +862,24 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Incremental Damage Calculation</translation>
     </message>
     <message>
+        <source>Input</source>
+        <translation>Input</translation>
+    </message>
+    <message>
         <source>Integration - Differentation</source>
         <translation>Integration - Differentiation</translation>
+    </message>
+    <message>
+        <source>Intel %1  No.Proc. %2 </source>
+        <translation>Intel %1  No.Proc. %2 </translation>
+    </message>
+    <message>
+        <source>KOLVAR-Lab Hilfe</source>
+        <translation>KOLVAR-Lab Help</translation>
+    </message>
+    <message>
+        <source>KOLVAR-Lab Vers.</source>
+        <translation>KOLVAR-Lab version</translation>
     </message>
     <message>
         <source>Kanal</source>
@@ -578,6 +898,10 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>No test-rig monitoring active.</translation>
     </message>
     <message>
+        <source>Keiner</source>
+        <translation>None</translation>
+    </message>
+    <message>
         <source>Kl&amp;assier Parameter</source>
         <translation>Counting P&amp;arameters</translation>
     </message>
@@ -588,6 +912,10 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
     <message>
         <source>Kollektiv Bearbeitung</source>
         <translation>Load Spectrum Editing</translation>
+    </message>
+    <message>
+        <source>Komma als Dezimaltrennzeichen</source>
+        <translation>Decimal comma</translation>
     </message>
     <message>
         <source>Konveriertung zu Excel</source>
@@ -608,6 +936,14 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
     <message>
         <source>Kopieren...</source>
         <translation>Copy...</translation>
+    </message>
+    <message>
+        <source>Kriterium</source>
+        <translation>Criterion</translation>
+    </message>
+    <message>
+        <source>LCC  (Load Cycle Creation)</source>
+        <translation>LCC  (Load Cycle Creation)</translation>
     </message>
     <message>
         <source>Lastspiel Reduktion</source>
@@ -634,6 +970,10 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Macro Editor</translation>
     </message>
     <message>
+        <source>Makros</source>
+        <translation>Macros</translation>
+    </message>
+    <message>
         <source>Matrix-Plot</source>
         <translation>Matrix Plot</translation>
     </message>
@@ -646,24 +986,60 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Mean</translation>
     </message>
     <message>
+        <source>Mediendateien (*.avi *.mp4 *.mpg *.mpeg *.wmv *.mov *.mkv *.wav *.mp3)</source>
+        <translation>Media Files (*.avi *.mp4 *.mpg *.mpeg *.wmv *.mov *.mkv *.wav *.mp3)</translation>
+    </message>
+    <message>
         <source>Merge</source>
         <translation>Merge</translation>
+    </message>
+    <message>
+        <source>Methode KOLVAR-Lab</source>
+        <translation>KOLVAR-Lab method</translation>
     </message>
     <message>
         <source>Min</source>
         <translation>Min</translation>
     </message>
     <message>
+        <source>Mittellastdurchgang</source>
+        <translation>Mean-level crossing</translation>
+    </message>
+    <message>
+        <source>Mittelspannungsempf. DRUCK</source>
+        <translation>Mean stress sens. COMPRESSION</translation>
+    </message>
+    <message>
+        <source>Mittelspannungsempf. ZUG</source>
+        <translation>Mean stress sens. TENSION</translation>
+    </message>
+    <message>
         <source>Modified</source>
         <translation>Modified</translation>
+    </message>
+    <message>
+        <source>MotionSolve (local)</source>
+        <translation>MotionSolve (local)</translation>
     </message>
     <message>
         <source>Multiaxiale Rainflow-Klassierung</source>
         <translation>Multiaxial Rainflow Counting</translation>
     </message>
     <message>
+        <source>Navigation</source>
+        <translation>Navigation Controls</translation>
+    </message>
+    <message>
         <source>Neues Projekt erstellen</source>
         <translation>Create a New Project</translation>
+    </message>
+    <message>
+        <source>Nulldurchgang</source>
+        <translation>Zero crossing</translation>
+    </message>
+    <message>
+        <source>Nur &amp;Luminanz</source>
+        <translation>&amp;Luminance only</translation>
     </message>
     <message>
         <source>OK</source>
@@ -686,6 +1062,10 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Office 200&amp;7</translation>
     </message>
     <message>
+        <source>Optionen</source>
+        <translation>Options</translation>
+    </message>
+    <message>
         <source>Order Cut</source>
         <translation>Order Cut (Time History)</translation>
     </message>
@@ -694,12 +1074,36 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Order Spectra (PSD)</translation>
     </message>
     <message>
+        <source>Output</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Overall</source>
+        <translation>Overall</translation>
+    </message>
+    <message>
         <source>Pane-Fenster</source>
         <translation>Panes</translation>
     </message>
     <message>
+        <source>Parameter beibehalten</source>
+        <translation>Keep parameters</translation>
+    </message>
+    <message>
         <source>Paramter bei RPC beibehalten</source>
         <translation>Keep RPC Parameters</translation>
+    </message>
+    <message>
+        <source>Peak Hold</source>
+        <translation>Peak Hold</translation>
+    </message>
+    <message>
+        <source>Plattform:</source>
+        <translation>Platform:</translation>
+    </message>
+    <message>
+        <source>Polynom-Approximation</source>
+        <translation>Polynomial approximation</translation>
     </message>
     <message>
         <source>Power Spectrum</source>
@@ -742,12 +1146,24 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>RMS slope</translation>
     </message>
     <message>
+        <source>RPC-Parameter beibehalten</source>
+        <translation>Keep RPC parameters</translation>
+    </message>
+    <message>
         <source>Rainflow Sensitive Edit</source>
         <translation>Rainflow Sensitive Edit</translation>
     </message>
     <message>
         <source>Rampe einfügen</source>
         <translation>Insert Ramp</translation>
+    </message>
+    <message>
+        <source>Rechnername:</source>
+        <translation>Computer name:</translation>
+    </message>
+    <message>
+        <source>Rechteck</source>
+        <translation>Rectangle</translation>
     </message>
     <message>
         <source>Reduktion der Klassenanzahl</source>
@@ -770,6 +1186,10 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Resampling</translation>
     </message>
     <message>
+        <source>SIGMD</source>
+        <translation>SIGMD</translation>
+    </message>
+    <message>
         <source>Schad. Dateien (*.FAT)</source>
         <translation>Damage Files (*.FAT)</translation>
     </message>
@@ -782,12 +1202,20 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Damage Fit</translation>
     </message>
     <message>
+        <source>Schädigungsäquivalente Amp.</source>
+        <translation>Damage-equivalent amp.</translation>
+    </message>
+    <message>
         <source>Seitenansicht</source>
         <translation>Print Preview</translation>
     </message>
     <message>
         <source>Settings rücksetzen</source>
         <translation>Reset Settings</translation>
+    </message>
+    <message>
+        <source>Shell</source>
+        <translation>Shell</translation>
     </message>
     <message>
         <source>Signal im Zeitbereich verschieben</source>
@@ -798,6 +1226,30 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Signal Level</translation>
     </message>
     <message>
+        <source>Simpack V8 (local)</source>
+        <translation>Simpack V8 (local)</translation>
+    </message>
+    <message>
+        <source>Simpack V8 (remote)</source>
+        <translation>Simpack V8 (remote)</translation>
+    </message>
+    <message>
+        <source>Simpack V9 (local)</source>
+        <translation>Simpack V9 (local)</translation>
+    </message>
+    <message>
+        <source>Simpack V9 (remote)</source>
+        <translation>Simpack V9 (remote)</translation>
+    </message>
+    <message>
+        <source>Sinus</source>
+        <translation>Sine</translation>
+    </message>
+    <message>
+        <source>Spannweite</source>
+        <translation>Range</translation>
+    </message>
+    <message>
         <source>Speichern &amp;unter...</source>
         <translation>Save &amp;As...</translation>
     </message>
@@ -806,12 +1258,20 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Language</translation>
     </message>
     <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
         <source>Start &amp;Datenverarbeitung</source>
         <translation>Start &amp;Data Processing</translation>
     </message>
     <message>
         <source>Start D&amp;atenverarbeitung</source>
         <translation>Start D&amp;ata Processing</translation>
+    </message>
+    <message>
+        <source>Startseite</source>
+        <translation>Home</translation>
     </message>
     <message>
         <source>Statisikberechnung</source>
@@ -826,6 +1286,10 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Statistics Files (*.STC)</translation>
     </message>
     <message>
+        <source>Status...</source>
+        <translation>Status...</translation>
+    </message>
+    <message>
         <source>Steigung</source>
         <translation>Slope</translation>
     </message>
@@ -838,12 +1302,24 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Fault Repair</translation>
     </message>
     <message>
+        <source>Sägezahn fallend</source>
+        <translation>Saw-tooth falling</translation>
+    </message>
+    <message>
+        <source>Sägezahn steigend</source>
+        <translation>Saw-tooth rising</translation>
+    </message>
+    <message>
         <source>Test</source>
         <translation>Test</translation>
     </message>
     <message>
         <source>Text Dateien (*.TXT)</source>
         <translation>Text Files (*.TXT)</translation>
+    </message>
+    <message>
+        <source>Tiefpass</source>
+        <translation>Low pass</translation>
     </message>
     <message>
         <source>Time</source>
@@ -854,6 +1330,42 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Tools</translation>
     </message>
     <message>
+        <source>Transformations-Matrix</source>
+        <translation>Transformation matrix</translation>
+    </message>
+    <message>
+        <source>Transformationsparameter</source>
+        <translation>Transformation parameters</translation>
+    </message>
+    <message>
+        <source>Trenddatei</source>
+        <translation>Trendfile</translation>
+    </message>
+    <message>
+        <source>Trenddatei festlegen</source>
+        <translation>Define Trendfile</translation>
+    </message>
+    <message>
+        <source>Trenddatei lesen</source>
+        <translation>Read Trendfile</translation>
+    </message>
+    <message>
+        <source>Tönung</source>
+        <translation>Tint</translation>
+    </message>
+    <message>
+        <source>UNKNOWN</source>
+        <translation>UNKNOWN</translation>
+    </message>
+    <message>
+        <source>URL öffnen</source>
+        <translation>Open URL</translation>
+    </message>
+    <message>
+        <source>Unscharf maskieren</source>
+        <translation>Unsharp Mask</translation>
+    </message>
+    <message>
         <source>UpButton</source>
         <translation>Up</translation>
     </message>
@@ -862,8 +1374,24 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Update Iteration Monitoring</translation>
     </message>
     <message>
+        <source>VDI2057 x</source>
+        <translation>VDI2057 x</translation>
+    </message>
+    <message>
+        <source>VDI2057 y</source>
+        <translation>VDI2057 y</translation>
+    </message>
+    <message>
+        <source>VDI2057 z</source>
+        <translation>VDI2057 z</translation>
+    </message>
+    <message>
         <source>Verschieben...</source>
         <translation>Move...</translation>
+    </message>
+    <message>
+        <source>Verwende best. Header</source>
+        <translation>Use existing header</translation>
     </message>
     <message>
         <source>Virtuelle Iteration</source>
@@ -874,6 +1402,26 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Visual Studio.NET 200&amp;5</translation>
     </message>
     <message>
+        <source>Vorgabewerte</source>
+        <translation>Target values</translation>
+    </message>
+    <message>
+        <source>Vorwärts</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>WEND1</source>
+        <translation>WEND1</translation>
+    </message>
+    <message>
+        <source>Wdh.</source>
+        <translation>Rep.</translation>
+    </message>
+    <message>
+        <source>Weichzeichnen</source>
+        <translation>Blur</translation>
+    </message>
+    <message>
         <source>Werte</source>
         <translation>Values</translation>
     </message>
@@ -882,8 +1430,293 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>Windows &amp;2000</translation>
     </message>
     <message>
+        <source>Windows Multi Media </source>
+        <translation>Windows Multimedia </translation>
+    </message>
+    <message>
+        <source>Zeichnen</source>
+        <translation>Draw</translation>
+    </message>
+    <message>
+        <source>Zeile/Spalte einfügen</source>
+        <translation>Insert Row/Column</translation>
+    </message>
+    <message>
+        <source>Zeile/Spalte löschen</source>
+        <translation>Delete Row/Column</translation>
+    </message>
+    <message>
         <source>Zeit</source>
         <translation>Time</translation>
+    </message>
+    <message>
+        <source>Zur Medienbibliothek</source>
+        <translation>Go to Media Library</translation>
+    </message>
+    <message>
+        <source>Zurück</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Zuweisung:</source>
+        <translation>Assignment:</translation>
+    </message>
+    <message>
+        <source>abs</source>
+        <translation>abs</translation>
+    </message>
+    <message>
+        <source>acos</source>
+        <translation>acos</translation>
+    </message>
+    <message>
+        <source>alle Dateien (*.*)</source>
+        <translation>All Files (*.*)</translation>
+    </message>
+    <message>
+        <source>andere Kennzahl:</source>
+        <translation>other code:</translation>
+    </message>
+    <message>
+        <source>asin</source>
+        <translation>asin</translation>
+    </message>
+    <message>
+        <source>atan</source>
+        <translation>atan</translation>
+    </message>
+    <message>
+        <source>bis Punkt</source>
+        <translation>to point</translation>
+    </message>
+    <message>
+        <source>cos</source>
+        <translation>cos</translation>
+    </message>
+    <message>
+        <source>deg</source>
+        <translation>deg</translation>
+    </message>
+    <message>
+        <source>double add</source>
+        <translation>double add</translation>
+    </message>
+    <message>
+        <source>double mult</source>
+        <translation>double mult</translation>
+    </message>
+    <message>
+        <source>double mult add</source>
+        <translation>double mult add</translation>
+    </message>
+    <message>
+        <source>durch </source>
+        <translation>with </translation>
+    </message>
+    <message>
+        <source>exp</source>
+        <translation>exp</translation>
+    </message>
+    <message>
+        <source>float add</source>
+        <translation>float add</translation>
+    </message>
+    <message>
+        <source>float mult</source>
+        <translation>float mult</translation>
+    </message>
+    <message>
+        <source>kein</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>keiner</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>kolvar-cli: die Berechnungen von KOLVAR-Lab ohne Bildschirm.
+
+Aufruf: kolvar-cli damage CYCLES [--log LOGFILE]
+        kolvar-cli tcon TEXTFILE [-first N] [-format EXT] [-half N] [-head FILE] [-freq HZ]
+        kolvar-cli datkonv FILE [-format EXT] [-first N]
+        kolvar-cli --help
+
+damage CYCLES
+    Bewertet geschlossene Schwingspiele mit einer Klasseneinteilung und einer Wöhlerlinie.
+    Für jedes Schwingspiel gibt es die beiden Umkehrpunkte, ihre Klassenindizes und die
+    Teilschädigung aus, dann die Zahl der Schwingspiele und die Schadenssumme nach der
+    gewählten Miner-Regel.
+
+    CYCLES ist eine Textdatei (UTF-8) mit einem Eintrag je Zeile; leere Zeilen und Zeilen,
+    die mit '#' beginnen, werden übergangen. Ein Schwingspiel ist eine Zeile mit zwei
+    Zahlen, seinen Umkehrpunkten:
+        -120 250
+    Die anderen Zeilen setzen die Klasseneinteilung und die Wöhlerlinie, ein Name und ein
+    Wert:
+        classes N        Anzahl der Klassen
+        upper U          obere Grenze der Klassen
+        lower L          untere Grenze der Klassen
+        elim S_D         Dauerfestigkeit (Amplitude)
+        lc N_D           Schwingspielzahl bei der Dauerfestigkeit
+        k K              Neigung der Wöhlerlinie über der Dauerfestigkeit
+        ks KS            Neigung unter der Dauerfestigkeit
+        meanstress 0|1|2 Mittelspannungskorrektur der Dauerfestigkeit: 0 keine,
+                         1 bei konstanter Mittelspannung, 2 bei konstantem
+                         Spannungsverhältnis R
+        tanaten T        Mittelspannungsempfindlichkeit im Zug
+        tanacomp T       Mittelspannungsempfindlichkeit im Druck
+        elimproc P       kleinste korrigierte Dauerfestigkeit, in Prozent von elim
+        modk 0|1         1: die Wöhlerlinie dreht mit einer korrigierten Dauerfestigkeit
+        miner elementar|original|modifiziert
+                         Miner-Regel der Schadenssumme (vorgegeben: elementar)
+    Eine Zeile, die keines von beiden ist, ist ein Fehler mit ihrer Zeilennummer, ebenso
+    eine Datei ohne Schwingspiele. Ein Wert außerhalb seines Bereichs nennt die Einstellung:
+    elim, lc, k und ks sind positiv, elimproc liegt zwischen 0 und 100, jeder Wert ist
+    endlich.
+
+tcon TEXTFILE
+    Wandelt eine Textdatei aus Zahlenspalten (getrennt durch Leerzeichen, Tabulatoren,
+    Kommas oder Strichpunkte, nach beliebig vielen Kopfzeilen) in einen Zeitverlauf neben
+    ihr:
+        -first N      1 (vorgegeben): jede Spalte ist ein Kanal; 0: die erste Spalte ist
+                      die Zeit und entfällt
+        -format EXT   .RSP (vorgegeben) oder .DRV: RPC III; .RMS: LURAN
+        -freq HZ      Abtastrate von 1e-06 bis 1e+09 (vorgegeben 1.0)
+        -head FILE    Kanalnamen, Einheiten, Bereiche und Rate aus diesem Zeitverlauf
+        -half N       1: die RPC-III-Datei gibt einen halben Frame an
+
+datkonv FILE
+    Wandelt eine RPC-III-Datei (.RSP, .DRV) oder LURAN-Datei (.RMS) in ein anderes Format
+    neben ihr, nach ihr benannt (run.rsp ergibt run_rsp.RMS):
+        -format EXT   .RSP: RPC III; .RMS: LURAN; .TXT (vorgegeben): Textexport
+        -first N      1: der Textexport beginnt jede Zeile mit der Zeit
+    Optionsnamen und Formate sind ganze Wörter, in beliebiger Schreibweise (Optionsnamen
+    mit oder ohne Strich); N ist 0 oder 1. Ein Wert, dessen ganzes Wort keine Zahl in
+    seinem Bereich ist, ist eine falsche Befehlszeile.
+
+Optionen
+    --log LOGFILE    das Auswerteprotokoll auch in LOGFILE schreiben (neu angelegt)
+    --help           diesen Text ausgeben
+
+Rückgabewert: 0 erledigt, 1 die Eingabe oder das Protokoll war nicht zu lesen oder zu
+schreiben, oder eine Konvertierung schlug fehl oder wurde abgelehnt (der Grund auf
+stderr), 2 eine falsche Befehlszeile (eine unbekannte Option oder ein unbekanntes
+Ausgabeformat, auf stderr genannt). Keine Konvertierung überschreibt ihre Eingabe.
+Meldungen stehen je in einer Zeile, in der Sprache des Programms: die LanguageId, die
+das Desktop-Programm gespeichert hat, sonst die Locale (Deutsch für de_* und C).
+</source>
+        <translation>kolvar-cli: KOLVAR-Lab's computations without a display.
+
+usage: kolvar-cli damage CYCLES [--log LOGFILE]
+       kolvar-cli tcon TEXTFILE [-first N] [-format EXT] [-half N] [-head FILE] [-freq HZ]
+       kolvar-cli datkonv FILE [-format EXT] [-first N]
+       kolvar-cli --help
+
+damage CYCLES
+    Evaluates closed load cycles with a class scheme and an S-N curve. For each cycle it
+    prints the two turning points, their class indices and the cycle's partial damage,
+    then the number of cycles and the damage sum by the chosen Miner rule.
+
+    CYCLES is a text file (UTF-8), one entry a line; empty lines and lines starting with
+    '#' are skipped. A cycle is a line of two numbers, its turning points:
+        -120 250
+    The other lines set the class scheme and the S-N curve, a name and a value:
+        classes N        number of classes
+        upper U          upper limit of the classes
+        lower L          lower limit of the classes
+        elim S_D         endurance limit (amplitude)
+        lc N_D           cycles at the endurance limit
+        k K              slope of the S-N curve above the endurance limit
+        ks KS            slope below the endurance limit
+        meanstress 0|1|2 mean-stress correction of the endurance limit: 0 none,
+                         1 at constant mean stress, 2 at constant stress ratio R
+        tanaten T        mean-stress sensitivity under tension
+        tanacomp T       mean-stress sensitivity under compression
+        elimproc P       lowest corrected endurance limit, percent of elim
+        modk 0|1         1: the S-N line turns with a corrected endurance limit
+        miner elementar|original|modifiziert
+                         Miner rule of the damage sum (default elementar)
+    A line that is neither is an error with its line number, and so is a file without
+    cycles. A value outside its setting's range names the setting: elim, lc, k and ks
+    are positive, elimproc lies from 0 to 100, every value is finite.
+
+tcon TEXTFILE
+    Converts a text file of number columns (separated by blanks, tabs, commas or
+    semicolons, after any number of header lines) into a time history beside it:
+        -first N      1 (default): every column is a channel; 0: the first column is
+                      time and is dropped
+        -format EXT   .RSP (default) or .DRV: RPC III; .RMS: LURAN
+        -freq HZ      sample rate from 1e-06 to 1e+09 (default 1.0)
+        -head FILE    take channel names, units, ranges and rate from this time history
+        -half N       1: the RPC III file declares one half frame
+
+datkonv FILE
+    Converts an RPC III (.RSP, .DRV) or LURAN (.RMS) file into another format beside it,
+    named after it (run.rsp gives run_rsp.RMS):
+        -format EXT   .RSP: RPC III; .RMS: LURAN; .TXT (default): text export
+        -first N      1: the text export starts each row with the time
+    Option names and formats are whole words, matched in any case (option names with or
+    without the dash); N is 0 or 1. A value whose whole word is no number in its range
+    is a wrong command line.
+
+options
+    --log LOGFILE    also write the analysis log to LOGFILE (created anew)
+    --help           print this text
+
+Exit status: 0 done, 1 the input or the log could not be read or written, or a
+conversion failed or was refused (the reason on stderr), 2 a wrong command line
+(an unknown option or output format, named on stderr). No conversion writes over
+its input. Messages are one line each, in the program's language: the LanguageId
+the desktop program stored, else the locale (German for de_* and C).
+</translation>
+    </message>
+    <message>
+        <source>ksh</source>
+        <translation>ksh</translation>
+    </message>
+    <message>
+        <source>lin</source>
+        <translation>lin</translation>
+    </message>
+    <message>
+        <source>log</source>
+        <translation>log</translation>
+    </message>
+    <message>
+        <source>long add</source>
+        <translation>long add</translation>
+    </message>
+    <message>
+        <source>long mult</source>
+        <translation>long mult</translation>
+    </message>
+    <message>
+        <source>nicht definiert</source>
+        <translation>not defined</translation>
+    </message>
+    <message>
+        <source>short add</source>
+        <translation>short add</translation>
+    </message>
+    <message>
+        <source>short mult</source>
+        <translation>short mult</translation>
+    </message>
+    <message>
+        <source>sign</source>
+        <translation>sign</translation>
+    </message>
+    <message>
+        <source>sin</source>
+        <translation>sin</translation>
+    </message>
+    <message>
+        <source>tan</source>
+        <translation>tan</translation>
+    </message>
+    <message>
+        <source>tcsh</source>
+        <translation>tcsh</translation>
     </message>
     <message>
         <source>Ändere Kanalreihenfogle im Luran-Header</source>
@@ -892,6 +1725,10 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
     <message>
         <source>Änderungen in %1 speichern?</source>
         <translation>Save changes to %1?</translation>
+    </message>
+    <message>
+        <source>Öffnen:</source>
+        <translation>Open:</translation>
     </message>
     <message>
         <source>Ü&amp;berlappend</source>
@@ -1006,10 +1843,6 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>&amp;Neutral</translation>
     </message>
     <message>
-        <source>&amp;Modified</source>
-        <translation>&amp;Modified</translation>
-    </message>
-    <message>
         <source>&amp;Eigenschaften...</source>
         <translation>&amp;Properties...</translation>
     </message>
@@ -1058,32 +1891,8 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>&amp;Saturation</translation>
     </message>
     <message>
-        <source>Tint</source>
-        <translation>Tint</translation>
-    </message>
-    <message>
         <source>&amp;Filter</source>
         <translation>&amp;Filter</translation>
-    </message>
-    <message>
-        <source>Off</source>
-        <translation>Off</translation>
-    </message>
-    <message>
-        <source>Unsharp Mask</source>
-        <translation>Unsharp Mask</translation>
-    </message>
-    <message>
-        <source>Blur</source>
-        <translation>Blur</translation>
-    </message>
-    <message>
-        <source>&amp;Luminance only</source>
-        <translation>&amp;Luminance only</translation>
-    </message>
-    <message>
-        <source>&amp;Negative</source>
-        <translation>&amp;Negative</translation>
     </message>
     <message>
         <source>Bildeigenschaften</source>
@@ -1290,10 +2099,6 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>&amp;180°</translation>
     </message>
     <message>
-        <source>&amp;90° Cw</source>
-        <translation>&amp;90° Cw</translation>
-    </message>
-    <message>
         <source>&amp;Ausgabe</source>
         <translation>&amp;Output</translation>
     </message>
@@ -1390,10 +2195,6 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
         <translation>&amp;Double</translation>
     </message>
     <message>
-        <source>&amp;Vertical</source>
-        <translation>&amp;Vertical</translation>
-    </message>
-    <message>
         <source>&amp;XY-Plot</source>
         <translation>&amp;XY plot</translation>
     </message>
@@ -1452,10 +2253,6 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
     <message>
         <source>800%</source>
         <translation>800%</translation>
-    </message>
-    <message>
-        <source>90° &amp;Ccw</source>
-        <translation>90° &amp;Ccw</translation>
     </message>
     <message>
         <source>A&amp;chsen</source>
@@ -1852,18 +2649,6 @@ Zur Änderung der Sprache wird %1 geschlossen!</source>
     <message>
         <source>Zeitdarstellung</source>
         <translation>Time display</translation>
-    </message>
-    <message>
-        <source>Zoom &amp;In</source>
-        <translation>Zoom &amp;In</translation>
-    </message>
-    <message>
-        <source>Zoom &amp;Out</source>
-        <translation>Zoom &amp;Out</translation>
-    </message>
-    <message>
-        <source>Zoom to &amp;Window</source>
-        <translation>Zoom to &amp;Window</translation>
     </message>
     <message>
         <source>dB-Basis</source>
@@ -12922,6 +13707,20 @@ was used more than once!</translation>
         <translation>S-N curves</translation>
     </message>
     <message>
+        <source>Startzeit: </source>
+        <comment>39720</comment>
+        <translation>Start time: </translation>
+    </message>
+    <message>
+        <source>
+
+Endzeit: </source>
+        <comment>39721</comment>
+        <translation>
+
+End time: </translation>
+    </message>
+    <message>
         <source>Änderungen in %s speichern?</source>
         <comment>4227</comment>
         <translation>Save changes to %s?</translation>
@@ -13389,6 +14188,10 @@ SORRY!!
 </context>
 <context>
     <name>summary</name>
+    <message>
+        <source>(fehlt)</source>
+        <translation>(missing)</translation>
+    </message>
     <message>
         <source>Anzahl Eingabefiles  : </source>
         <translation>Input files          : </translation>

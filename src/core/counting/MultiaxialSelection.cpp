@@ -7,6 +7,7 @@
 #include "core/general/ChannelCombinations.h"
 #include "platform/Format.h"
 #include "platform/Profile.h"
+#include "platform/StringTable.h"
 
 std::vector<CHeaderInformation> BuildHeaderList(const CInputfile& file, int n) {
   std::vector<CHeaderInformation> list;
@@ -75,7 +76,7 @@ int RunMultiaxialRainflow(const CMultiaxialProject& project, CAbort& progress,
   RangeTable minima = MakeRangeTable(project.files.size(), static_cast<std::size_t>(w) + carried);
   CRain_Multi multi(project, &progress, table, map, listA, listB, static_cast<unsigned>(w), 0.0, keep);
   if (!multi.ScanChannelRanges(maxima, minima)) return 0;
-  if (!multi.WriteCombinedFiles(maxima, minima, "Berechne Kombinationen")) return 0;
+  if (!multi.WriteCombinedFiles(maxima, minima, kv::LoadString(35585))) return 0;
   const CFilename name = project.files.size() == 1 ? project.files.front().FileName : CFilename();
   return multi.RunMultiaxialCounting(name, listA, 1, maxima, minima);
 }

@@ -1,5 +1,6 @@
 #include "core/general/SpeedBench.h"
 #include "platform/CLocale.h"
+#include "platform/StringTable.h"
 
 #include <cstdio>
 #include <functional>
@@ -189,8 +190,8 @@ ArithmeticTimings RunArithmeticTimings(const ArithmeticBenchSizes& sizes) {
 }
 
 std::string ArithmeticTimingMessage(const ArithmeticTimings& t) {
-  std::string out = "Startzeit: " + ClockText(t.start);
+  std::string out = kv::LoadString(39720) + ClockText(t.start);
   for (std::size_t i = 0; i < kArithmeticLoopCount; ++i) out += kLoopLabels[i] + DurationText(t.seconds[i]);
-  out += "\n\nEndzeit: " + ClockText(t.end);
+  out += kv::LoadString(39721) + ClockText(t.end);
   return out;
 }

@@ -231,7 +231,7 @@ bool readRequests(const CFilename& file, std::vector<Record>& records, std::uint
     progress.at(in.Position());
     if (n > S) {
       report.show(kv::LoadString(39885),
-                  "Hinweis", kv::MsgIcon::Information);
+                  kv::LoadString(35659), kv::MsgIcon::Information);
       break;
     }
     for (int k = 0; k < R; ++k) {

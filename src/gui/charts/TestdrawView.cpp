@@ -86,12 +86,12 @@ CGraphDlg::CGraphDlg(QWidget* parent) : DialogBase(390, parent) {
   m_chartCtrl->setMinimumSize(615, 440);
   row->addWidget(m_chartCtrl, 1);
   auto* side = new QVBoxLayout;
-  QPushButton* draw = MakeDialogButton(this, 1007, "Draw");
+  QPushButton* draw = MakeDialogButton(this, 1007, "Zeichnen");
   side->addWidget(draw);
   side->addStretch(1);
   row->addLayout(side);
   body()->addLayout(row, 1);
-  // The chart is laid out again on every paint, so "Draw" repaints the same chart.
+  // The chart is laid out again on every paint, so "Zeichnen" repaints the same chart.
   connect(draw, &QPushButton::clicked, m_chartCtrl, qOverload<>(&QWidget::update));
 }
 

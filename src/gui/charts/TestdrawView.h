@@ -38,7 +38,7 @@ class CTestdrawDocument : public Document {
   CTestdrawDoc m_data;
 };
 
-// "Dialog" with the min/max bar chart of five channels; "Draw" draws it again.
+// "Dialog" with the min/max bar chart of five channels; "Zeichnen" draws it again.
 class CGraphDlg : public DialogBase {
   Q_OBJECT
  public:

@@ -169,7 +169,7 @@ CLCRErstellDlg::CLCRErstellDlg(QWidget* parent) : kvgui::DialogBase(299, parent)
 
   okButton()->setText(T("Speichern"));
   m_buttons[513] = kvgui::MakeDialogButton(this, 513, T("Laden"));
-  m_buttons[792] = kvgui::MakeDialogButton(this, 792, T("Reset"));
+  m_buttons[792] = kvgui::MakeDialogButton(this, 792, T("Zurücksetzen"));
   buttons()->addButton(m_buttons[513], QDialogButtonBox::ActionRole);
   buttons()->addButton(m_buttons[792], QDialogButtonBox::ActionRole);
   connect(m_buttons[513], &QPushButton::clicked, this, [this] { OnLoad(); });

@@ -62,7 +62,7 @@ void CHeaderGenDialog::build() {
   auto* fileRow = new QHBoxLayout;
   fileRow->addWidget(new QLabel(T("Datei:"), this));
   fileRow->addWidget(edit(C::kFileName, this), 1);
-  fileRow->addWidget(button(C::kChooseFile, "File", this));
+  fileRow->addWidget(button(C::kChooseFile, "Datei", this));
   body()->addLayout(fileRow);
 
   auto* top = new QHBoxLayout;

@@ -205,16 +205,16 @@ CFlexDauer::CFlexDauer(QWidget* pane) : QWidget(pane), m_pane(pane) {
   addButton(192, "Start Überwachung", 0, 0);
   addButton(1, "Schädigungsrechnung \r\ndurchführen", 0, 1);
   addButton(2, "Abbruch", 0, 2);
-  addButton(594, "Define Trendfile", 1, 0);
-  addButton(597, "Read Trendfile", 1, 1);
+  addButton(594, "Trenddatei festlegen", 1, 0);
+  addButton(597, "Trenddatei lesen", 1, 1);
   addButton(1216, "STR-Datei lesen", 1, 2);
-  addButton(795, "Define Filter", 2, 0);
-  addButton(796, "Undefine Filter", 2, 1);
+  addButton(795, "Filter festlegen", 2, 0);
+  addButton(796, "Filter aufheben", 2, 1);
   addButton(1205, "Zeige LOG-Datei", 2, 2)->setCheckable(true);
-  addLabel(595, "Trendfile", 3, 0);
+  addLabel(595, "Trenddatei", 3, 0);
   addLabel(599, "Filter", 3, 1);
   addLabel(389, "Pfad", 3, 2);
-  addLabel(596, "Passes", 4, 0);
+  addLabel(596, "Durchläufe", 4, 0);
   addLabel(1013, "Zeit", 4, 1);
   addLabel(109, "%", 4, 2);
   addBar(601, 5, 0, 3);
@@ -223,7 +223,7 @@ CFlexDauer::CFlexDauer(QWidget* pane) : QWidget(pane), m_pane(pane) {
   addLabel(600, "Unbekannt", 7, 1, 2);
   addBar(604, 8, 0, 3);
   addLabel(602, "Aktivität", 9, 0);
-  addLabel(603, "not defined", 9, 1);
+  addLabel(603, "nicht definiert", 9, 1);
   addLabel(598, "Schad. Zeit", 9, 2);
   grid->addWidget(new QLabel(T("Jeden x-te Zeitdatei sichern"), this), 10, 0);
   m_saveEach = new QLineEdit(this);
@@ -420,9 +420,11 @@ void CFlexDauer::Fill() {
   }
   const int n = static_cast<int>(m.FileCount());
   m_grid->InitGrid(n + 1, 6, 1, 1);
-  const char* heads[] = {"Filename", "Dur. Ref.", "Dur. Cur.", "Pass", "Rep."};
+  const char* heads[] = {"Dateiname", "Dauer Ref.", "Dauer akt.", "Durchlauf", "Wdh."};
   m_grid->SetItemText(0, 0, kv::LoadString(35706));
-  for (int c = 1; c < 6; ++c) m_grid->SetItemText(0, c, heads[c - 1]);
+  // The table is filled after its window was shown and translated: its headings are set in the
+  // program's language here.
+  for (int c = 1; c < 6; ++c) m_grid->SetItemText(0, c, T(heads[c - 1]).toStdString());
   for (int i = 0; i < n; ++i) {
     m_grid->SetItemText(i + 1, 0, kv::format("%d", i + 1));
     m_grid->SetItemText(i + 1, 1, m.m_Files[static_cast<std::size_t>(i)].FileName);
@@ -431,7 +433,7 @@ void CFlexDauer::Fill() {
   m_grid->Grid->AutoSize();
   label(598)->setEnabled(false);
   button(1152)->setEnabled(false);
-  label(602)->setText(T("not defined"));
+  label(602)->setText(T("nicht definiert"));
   m_eachEntry->setChecked(m.m_DamageEachTrendEntry);
   ShowRunning(false);
 }

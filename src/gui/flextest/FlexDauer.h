@@ -45,7 +45,7 @@ class CFlexDauer : public QWidget {
   std::function<Document*(const QString&)> openTimePlot;
   // The rig statistics file "STR-Datei lesen" reads; the file dialog unless a test sets it.
   std::function<QString()> chooseStrFile;
-  // The rig's trend file "Define Trendfile" takes; the file dialog unless a test sets it.
+  // The rig's trend file "Trenddatei festlegen" takes; the file dialog unless a test sets it.
   std::function<QString()> chooseTrendFile;
 
   // The controls, for the tests.

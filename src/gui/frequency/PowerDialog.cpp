@@ -72,10 +72,13 @@ CPower::CPower(CKolvarDoc& doc, QWidget* parent) : DialogBase(161, parent), m_do
   m_block->addItems({"256", "512", "1024", "2048", "4096", "8192", "16384", "32768"});
   form->addRow("Blockgroesse", m_block);
   m_window = new QComboBox(this);
-  m_window->addItems({"Rectangle", "Hanning", "Hamming"});
+  // Each entry shows in the program's language and carries the value the run reads.
+  const std::pair<const char*, const char*> windows[] = {{"Rechteck", "Rectangle"}, {"Hanning", "Hanning"}, {"Hamming", "Hamming"}};
+  for (const auto& [shown, value] : windows) m_window->addItem(kvgui::text::T(shown), QString(value));
   form->addRow("Window-Typ", m_window);
   m_averaging = new QComboBox(this);
-  m_averaging->addItems({"Mean", "Peak Hold"});
+  m_averaging->addItem(kvgui::text::T("Mittelwert"), QStringLiteral("Mean"));
+  m_averaging->addItem(kvgui::text::T("Peak Hold"), QStringLiteral("Peak Hold"));
   form->addRow(QString::fromUtf8("Mittelung"), m_averaging);
   m_overlap = new QLineEdit(this);
   form->addRow(QString::fromUtf8("Überlappung in %"), m_overlap);
@@ -138,8 +141,8 @@ void CPower::onBlockSizeChanged() {
 
 bool CPower::onOK() {
   if (m_thread) return false;  // a run is going on
-  m_settings.window = m_window->currentText().toStdString();
-  m_settings.averaging = m_averaging->currentText().toStdString();
+  m_settings.window = m_window->currentData().toString().toStdString();
+  m_settings.averaging = m_averaging->currentData().toString().toStdString();
   m_settings.blockSize = m_block->currentText().toUInt();
   bool ok = false;
   double p = m_overlap->text().toDouble(&ok);

@@ -69,7 +69,9 @@ CWATER::CWATER(std::vector<CInputfileinfo> files, CFilename directory, std::stri
   blockRow->addWidget(m_enter);
   form->addRow("Blockgrösse in Punkten / [sec]", blockRow);
   m_windowBox = new QComboBox(this);
-  m_windowBox->addItems({"Rectange", "Hanning", "Hamming"});
+  // Each entry shows in the program's language and carries the value the run reads.
+  const std::pair<const char*, const char*> windows[] = {{"Rechteck", "Rectange"}, {"Hanning", "Hanning"}, {"Hamming", "Hamming"}};
+  for (const auto& [shown, value] : windows) m_windowBox->addItem(kvgui::text::T(shown), QString(value));
   form->addRow("Window Type", m_windowBox);
   auto* mode = new QHBoxLayout;
   m_campbell = new QRadioButton("&Campbell", this);
@@ -195,7 +197,7 @@ bool CWATER::onOK() {
   m_channel = m_channelBox->currentIndex() + 1;
   m_speedChannel = m_speed->currentIndex();
   m_blockSize = m_block->currentText().toUInt();
-  m_window = m_windowBox->currentText().toStdString();
+  m_window = m_windowBox->currentData().toString().toStdString();
   m_displayMode = m_campbell->isChecked() ? 1 : 2;
   m_speedStep = m_step->text().toStdString();
   m_beilageText = m_beilage->text().toStdString();

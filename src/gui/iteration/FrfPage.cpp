@@ -86,7 +86,9 @@ CFRF::CFRF(CVI_Dialog* dialog, kv::Profile* profile, QWidget* parent)
   createInverse->setDefault(true);
   closeButton = new QPushButton(QStringLiteral("Schließen"));
   windowType = new QComboBox;
-  windowType->addItems({QStringLiteral("Rectangle"), QStringLiteral("Hanning"), QStringLiteral("Hamming")});
+  // Each entry shows in the program's language and carries the value the configuration keeps.
+  const std::pair<const char*, const char*> windows[] = {{"Rechteck", "Rectangle"}, {"Hanning", "Hanning"}, {"Hamming", "Hamming"}};
+  for (const auto& [shown, value] : windows) windowType->addItem(kvgui::text::T(shown), QString(value));
   windowType->setCurrentIndex(1);
   dynamicRange = new QComboBox;
   for (int i = 0; i < 6; ++i) dynamicRange->addItem(QStringLiteral("-"));
@@ -243,7 +245,7 @@ void CFRF::showFiles() {
     responseEdit->setText(Q(m_page.responseName));
     outputEdit->setText(Q(m_page.outputName));
     dcCheck->setChecked(m_page.dcUsed);
-    const int w = windowType->findText(Q(m_page.windowType), Qt::MatchStartsWith);
+    const int w = windowType->findData(Q(m_page.windowType), Qt::UserRole, Qt::MatchStartsWith);
     if (w >= 0) windowType->setCurrentIndex(w);
     const int d = dynamicRange->findText(Q(m_page.dynamicDomain), Qt::MatchStartsWith);
     if (d >= 0) dynamicRange->setCurrentIndex(d);
@@ -383,7 +385,7 @@ bool CFRF::ComputeFrf() {
   ReadRangeGrid();
   m_page.dcUsed = dcCheck->isChecked();
   m_page.outputName = CFilename(S(outputEdit->text().trimmed()));
-  m_page.windowType = S(windowType->currentText());
+  m_page.windowType = S(windowType->currentData().toString());
   m_page.dynamicDomain = S(dynamicRange->currentText());
   m_page.currentTab = rangeTabs->currentIndex() == 1 ? 1 : 0;
   CFilename expanded;

@@ -86,7 +86,7 @@ CVI_Einstellungen::CVI_Einstellungen(CVI_Dialog& dialog) : m_dialog(dialog) {
   auto* remote = new QGroupBox(QStringLiteral("Remote-Zugriff"));
   auto* rf = new QFormLayout(remote);
   rf->addRow(QStringLiteral("Server/Hostname"), host);
-  rf->addRow(QStringLiteral("Username"), user);
+  rf->addRow(QStringLiteral("Benutzername"), user);
   // Remote hosts are reached by key only: the page has no password field.
   rf->addRow(QStringLiteral("Shell"), shell);
   form->addRow(remote);

@@ -279,7 +279,9 @@ void CMacroEdit::UpdateActions() {
 void CMacroEdit::UpdateItemText(QTreeWidgetItem* item) {
   const CMacroPart* part = PartOf(item);
   if (!part) return;
-  item->setText(0, QString::fromStdString(Prefix(*part) + "(" + MacroTypeText(part->Type) + ") " + part->Description));
+  // The root is the program's own and no file's: it shows under its name in the program's language.
+  const QString name = part->Parent ? QString::fromStdString(part->Description) : kvgui::text::T("Makros");
+  item->setText(0, QString::fromStdString(Prefix(*part) + "(" + MacroTypeText(part->Type) + ") ") + name);
 }
 
 QTreeWidgetItem* CMacroEdit::InsertPartItem(CMacroPart* part, QTreeWidgetItem* parent) {

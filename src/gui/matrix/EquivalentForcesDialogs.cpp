@@ -590,13 +590,13 @@ void CErsatzKrDlg::DeleteAtSelection() {
 
 void CErsatzKrDlg::FillContextMenu(QMenu& menu) {
   GridWidget* g = m_table.Grid;
-  menu.addAction("Cut", g, [g] { g->OnEditCut(); });
-  menu.addAction("Copy", g, [g] { g->OnEditCopy(); });
-  menu.addAction("Paste", g, [g] { g->OnEditPaste(); });
+  menu.addAction(kvgui::text::T("&Ausschneiden"), g, [g] { g->OnEditCut(); });
+  menu.addAction(kvgui::text::T("&Kopieren"), g, [g] { g->OnEditCopy(); });
+  menu.addAction(kvgui::text::T("&Einfügen"), g, [g] { g->OnEditPaste(); });
   menu.addSeparator();
   const bool several = g->GetSelectedCount() >= 2;
-  menu.addAction("Delete Row/Column", this, [this] { DeleteAtSelection(); })->setEnabled(several);
-  menu.addAction("Insert Row/Column", this, [this] { InsertAtSelection(); })->setEnabled(several);
+  menu.addAction(kvgui::text::T("Zeile/Spalte löschen"), this, [this] { DeleteAtSelection(); })->setEnabled(several);
+  menu.addAction(kvgui::text::T("Zeile/Spalte einfügen"), this, [this] { InsertAtSelection(); })->setEnabled(several);
 }
 
 std::string CErsatzKrDlg::ChooseMatrixFile() {

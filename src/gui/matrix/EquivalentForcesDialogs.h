@@ -65,8 +65,8 @@ class CErsatzKrDlg : public DialogBase {
   CGridDlg& table() { return m_table; }
   CMatrixDisplay* matrixDisplay() const { return m_display.get(); }
   const std::vector<std::string>& ChannelTexts() const { return m_channelTexts; }
-  // The table's context menu: "Cut", "Copy", "Paste", "Delete Row/Column" and "Insert
-  // Row/Column" (the last two greyed for fewer than two selected cells). A selection inside one
+  // The table's context menu: "Ausschneiden", "Kopieren", "Einfügen", "Zeile/Spalte löschen"
+  // and "Zeile/Spalte einfügen" (the last two greyed for fewer than two selected cells). A selection inside one
   // row over several columns is that strain row; one inside one force column over several rows
   // is that force.
   void FillContextMenu(QMenu& menu);

@@ -15,6 +15,7 @@
 #include "core/matrix/FileMatrix.h"
 #include "core/matrix/Matrix.h"
 #include "core/tables/GridCell.h"
+#include "gui/framework/QtText.h"
 #include "platform/Format.h"
 #include "platform/UserReport.h"
 #include "platform/StringTable.h"
@@ -162,8 +163,8 @@ void CEKMatrixEdit::load() {
 
 void CEKMatrixEdit::FillContextMenu(QMenu& menu) {
   const bool several = m_transformTable.Grid->GetSelectedCount() >= 2;
-  menu.addAction("Delete Row/Column", this, [this] { DeleteSelected(); })->setEnabled(several);
-  menu.addAction("Insert Row/Column", this, [this] { InsertSelected(); })->setEnabled(several);
+  menu.addAction(kvgui::text::T("Zeile/Spalte löschen"), this, [this] { DeleteSelected(); })->setEnabled(several);
+  menu.addAction(kvgui::text::T("Zeile/Spalte einfügen"), this, [this] { InsertSelected(); })->setEnabled(several);
 }
 
 bool CEKMatrixEdit::onInitDialog() {
@@ -177,15 +178,18 @@ void CEKMatrixEdit::buildTables() {
   const int R = m_rows, F = m_cols;
   CGridDlg& t = m_transformTable;
   t.InitGrid(R + 3, F + 2, 1, 1);
-  for (int c = 1; c <= F; ++c) t.SetItemText(0, c, kv::format("Kraft #%i", c));
+  // The headings are composed here in the program's language: the window's translation sees
+  // only whole texts, and the fixed column's labels stand beside the names and units of data.
+  const std::string force = kvgui::text::S(kvgui::text::T("Kraft"));
+  for (int c = 1; c <= F; ++c) t.SetItemText(0, c, force + kv::format(" #%i", c));
   t.SetItemText(0, F + 1, "Kanal ");
   for (int r = 1; r <= R; ++r) {
     t.SetItemText(r, 0, kv::format("Msm.Point #%i", r));
     for (int c = 1; c <= F; ++c)
       t.SetItemDouble(r, c, m_transform[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(F) + static_cast<std::size_t>(c - 1)], kShown);
   }
-  t.SetItemText(R + 1, 0, "Kraft");
-  t.SetItemText(R + 2, 0, "Einheit");
+  t.SetItemText(R + 1, 0, force);
+  t.SetItemText(R + 2, 0, kvgui::text::S(kvgui::text::T("Einheit")));
   for (int c = 1; c <= F; ++c) {
     t.SetItemText(R + 1, c, m_forceNames[static_cast<std::size_t>(c - 1)]);
     t.SetItemText(R + 2, c, m_forceUnits[static_cast<std::size_t>(c - 1)]);

@@ -45,7 +45,7 @@ class CEKMatrixEdit : public DialogBase {
   void InsertSelected();
   void DeleteSelected();
   void MoveSelected(int rowStep, int columnStep);
-  // The transformation table's context menu: "Delete Row/Column", "Insert Row/Column", greyed
+  // The transformation table's context menu: "Zeile/Spalte löschen", "Zeile/Spalte einfügen", greyed
   // for fewer than two selected cells.
   void FillContextMenu(QMenu& menu);
 

@@ -90,10 +90,17 @@ CAbmischDialog::CAbmischDialog(CKolvarDoc& doc, QWidget* parent) : QDialog(paren
   // A dialog-type window stays in front of the window it belongs to, also when a message box
   // of the main window has been shown; it keeps its minimise and maximise buttons.
   setWindowFlags(Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-  setMinimumSize(1120, 470);
   m_tabs = new CAbmischTabCtrl(this);
   auto* box = new QVBoxLayout(this);
   box->addWidget(m_tabs);
+  setMinimumSize(1120, 470);
+}
+
+void CAbmischDialog::showEvent(QShowEvent* event) {
+  // At least 1120 x 470, and as large as the pages' rows ask once their captions are in the
+  // program's language (a longer translation of a row's buttons is not cut).
+  setMinimumSize(QSize(1120, 470).expandedTo(layout()->totalMinimumSize()));
+  QDialog::showEvent(event);
 }
 
 bool CAbmischDialog::OnInitDialog(CAbort* progress) {

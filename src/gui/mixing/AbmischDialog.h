@@ -63,6 +63,7 @@ class CAbmischDialog : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   CKolvarDoc& m_doc;

@@ -445,7 +445,7 @@ void CAbmischTab::ReadTargetDamageFile() {
   const kvmixing::TargetLoad r = kvmixing::LoadTargetFile(this, chooseFile, c, m_targetFile, m_model.targets, flags);
   if (r == kvmixing::TargetLoad::Loaded) {
     for (int k = 0; k < c; ++k) m_model.SetUseFlag(k, flags[static_cast<std::size_t>(k)] != 0);
-    m_targetLabel->setText(QString::fromStdString(m_targetFile));
+    kvmixing::ShowFileName(m_targetLabel, QString::fromStdString(m_targetFile));
     m_model.targetsLoaded = true;
     m_mixButton->setEnabled(true);
   }

@@ -433,7 +433,7 @@ void CAbmischTab_User::ReadTargetDamageFile() {
   const kvmixing::TargetLoad r =
       kvmixing::LoadTargetFile(this, chooseFile, m_channels.channels, m_targetFile, m_model.targets, m_channels.useFlags);
   if (r == kvmixing::TargetLoad::Loaded) {
-    m_targetLabel->setText(QString::fromStdString(m_targetFile));
+    kvmixing::ShowFileName(m_targetLabel, QString::fromStdString(m_targetFile));
     m_model.targetsLoaded = true;
     button(1181)->setEnabled(true);
   }
@@ -482,7 +482,7 @@ void CAbmischTab_User::ReadDamageValuesFile() {
   m_channels.names = v.channelNames;
   for (std::size_t i = 0; i < m_model.FileList().size(); ++i) m_channels.damage[m_model.FileList()[i]] = v.values[i];
   m_model.targets = v.targets;
-  m_damageLabel->setText(path);
+  kvmixing::ShowFileName(m_damageLabel, path);
   for (unsigned p : m_model.FileList()) setWithDamage(p);
   button(1181)->setEnabled(true);
   m_model.ComputeMixedDamage();

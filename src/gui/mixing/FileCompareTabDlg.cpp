@@ -99,6 +99,8 @@ CFileCompareTabDlg::CFileCompareTabDlg(CKolvarDoc& doc, QWidget* parent)
   m_coverageButton = kvgui::MakeDialogButton(this, 1188, T("Extremwert Abdeckung"));
   for (QPushButton* b : {m_weightsButton, m_recomputeButton, m_coverageButton}) {
     b->setAutoDefault(false);
+    // A crowded row shrinks its fields, never these captions (a translation is longer).
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     top->addWidget(b);
   }
   top->addStretch(1);

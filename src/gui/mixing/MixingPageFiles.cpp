@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +78,11 @@ void RememberFolder(const char* key, const std::string& path) {
 
 QString EfaOpenFilter() { return "Schad. Dateien (*.EFA *.efa)"; }
 QString EfaSaveFilter() { return "EFA-Datei (*.EFA)"; }
+
+void ShowFileName(QLabel* label, const QString& path) {
+  label->setText(QFileInfo(path).fileName());
+  label->setToolTip(path);
+}
 
 void ShowPageError(const std::string& text, bool information) {
   kv::userReport().show(text, kv::LoadString(information ? 35478 : 35401), kv::MsgIcon::Error);

@@ -16,6 +16,8 @@ class QWidget;
 
 #include "core/mixing/MixingModel.h"
 
+class QLabel;
+
 namespace kvmixing {
 
 // The top row both mixing pages share: "Kanalanzahl:", "Gem Teiler:", "Zielzeit min:",
@@ -56,6 +58,9 @@ TargetLoad LoadTargetFile(QWidget* owner, const FileChooser& chooser, int channe
 // written is told.
 void SaveTargetFile(QWidget* owner, const FileChooser& chooser, const CFilename& project, CFilename& file,
                     const std::vector<double>& targets);
+// A file the page works with, shown by its name (the narrow label would cut a path off, and the
+// folder is the project's or one the person chose); the whole path is the label's tip.
+void ShowFileName(QLabel* label, const QString& path);
 // The error box of the pages: caption "Fehler! " (or "INFORMATION").
 void ShowPageError(const std::string& text, bool information = false);
 

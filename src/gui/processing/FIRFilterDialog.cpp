@@ -23,6 +23,7 @@ namespace kvgui {
 
 namespace {
 using kvgui::text::Q;
+// The lists are read by position, so their entries show in the program's language.
 const char* const kTypes[] = {"Tiefpass", "Hochpass", "Bandpass", "Bandsperre", "Frequenzgang", "Keiner"};
 const char* const kWindows[] = {"Rechteck", "Barlett", "Hanning", "Hamming", "Blackman"};
 }  // namespace
@@ -43,7 +44,7 @@ FIRFilterDialog::FIRFilterDialog(FIRFilter& command, QWidget* parent)
   auto* form = new QFormLayout;
   m_type = new QComboBox(settings);
   SetControlId(m_type, 788);
-  for (const char* t : kTypes) m_type->addItem(Q(t));
+  for (const char* t : kTypes) m_type->addItem(kvgui::text::T(t));
   form->addRow("Filtertyp", m_type);
   m_f1 = new QLineEdit(settings);
   SetControlId(m_f1, 781);
@@ -59,7 +60,7 @@ FIRFilterDialog::FIRFilterDialog(FIRFilter& command, QWidget* parent)
   form->addRow("Filterlänge", m_length);
   m_window = new QComboBox(settings);
   SetControlId(m_window, 784);
-  for (const char* w : kWindows) m_window->addItem(Q(w));
+  for (const char* w : kWindows) m_window->addItem(kvgui::text::T(w));
   form->addRow("Fenster", m_window);
   m_response = new QLineEdit(settings);
   SetControlId(m_response, 1203);
@@ -144,8 +145,8 @@ bool FIRFilterDialog::onInitDialog() {
   m_table.SetColumnType(4, kCellList);
   m_table.SetColumnType(5, kCellList);
   m_table.SetColumnType(7, kCellButton);
-  for (const char* t : kTypes) m_table.AddColumnListItem(4, t);
-  for (const char* w : kWindows) m_table.AddColumnListItem(5, w);
+  for (const char* t : kTypes) m_table.AddColumnListItem(4, kvgui::text::T(t).toStdString());
+  for (const char* w : kWindows) m_table.AddColumnListItem(5, kvgui::text::T(w).toStdString());
   FillGrid();
   m_ready = true;
   return true;

@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 
+#include "gui/framework/QtText.h"
 #include "gui/grid/GridDlg.h"
 
 namespace kvgui {
@@ -11,7 +12,8 @@ CFilterType::CFilterType(QWidget* parent) : DialogBase(1560, parent) {
   auto* form = new QFormLayout;
   m_list = new QComboBox(this);
   SetControlId(m_list, 519);
-  m_list->addItems({"none", "VDI2057 x", "VDI2057 y", "VDI2057 z"});
+  // Read by position, so the entries show in the program's language.
+  m_list->addItems({kvgui::text::T("keiner"), kvgui::text::T("VDI2057 x"), kvgui::text::T("VDI2057 y"), kvgui::text::T("VDI2057 z")});
   form->addRow("Filter-Typ", m_list);
   m_unit = new QCheckBox("Kanal-Einheit in g", this);
   SetControlId(m_unit, 517);

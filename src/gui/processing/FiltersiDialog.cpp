@@ -61,7 +61,7 @@ CFiltersiDialog::CFiltersiDialog(CFiltersi& command, QWidget* parent)
   form->addRow("Blockgroesse", m_block);
   m_window = new QComboBox(defs);
   SetControlId(m_window, 328);
-  m_window->addItems({"Recangle", "Hanning", "Hamming"});
+  m_window->addItems({kvgui::text::T("Rechteck"), kvgui::text::T("Hanning"), kvgui::text::T("Hamming")});
   form->addRow("Window-Typ", m_window);
   m_output = new QLineEdit(defs);
   SetControlId(m_output, 323);

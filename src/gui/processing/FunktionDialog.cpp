@@ -21,8 +21,9 @@ namespace kvgui {
 
 namespace {
 enum Column { kNumber = 0, kName, kUnit, kRange, kKind, kOffset, kAmplitude, kStart, kEnd, kPhase, kSweep };
-constexpr const char* kKinds[] = {"Sinus", "Triangle", "Rectangle", "Saw-tooth raising", "Saw-tooth falling"};
-constexpr const char* kSweeps[] = {"no", "lin", "log"};
+// The lists are read by position, so their entries show in the program's language.
+constexpr const char* kKinds[] = {"Sinus", "Dreieck", "Rechteck", "Sägezahn steigend", "Sägezahn fallend"};
+constexpr const char* kSweeps[] = {"kein", "lin", "log"};
 constexpr const char* kFormats[] = {"Luran", "RPCIII DRV", "RPCIII RSP"};
 
 double ToDouble(const QLineEdit* e) { return kv::strtodC(S(e->text()).c_str(), nullptr); }
@@ -154,8 +155,8 @@ void CFunktionDialog::fillTable() {
   m_table.SetColumnType(kSweep, kCellList);
   m_table.ResetColumnList(kKind);
   m_table.ResetColumnList(kSweep);
-  for (const char* k : kKinds) m_table.AddColumnListItem(kKind, k);
-  for (const char* s : kSweeps) m_table.AddColumnListItem(kSweep, s);
+  for (const char* k : kKinds) m_table.AddColumnListItem(kKind, S(kvgui::text::T(k)));
+  for (const char* s : kSweeps) m_table.AddColumnListItem(kSweep, S(kvgui::text::T(s)));
   CGrid& g = *m_table.Grid;
   for (int r = 1; r <= n; ++r) {
     const CFunktioninfo& c = m_cmd.m_channels[static_cast<std::size_t>(r - 1)];

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "core/general/Globals.h"
+#include "gui/framework/QtText.h"
 #include "gui/grid/GridDlg.h"
 #include "gui/shell/KolvarApp.h"
 #include "platform/Profile.h"
@@ -32,13 +33,13 @@ QLabel* MakeFact(QWidget* parent, int id) {
 
 QString ProcessorText(const QString& architecture, int processors) {
   const QString a = architecture.toLower();
-  if (a == "i386" || a == "x86") return QString("Intel %1  No.Proc. %2 ").arg(586).arg(processors);
-  if (a == "x86_64") return QString("AMD64  No.Proc. %1 ").arg(processors);
+  if (a == "i386" || a == "x86") return kvgui::text::T("Intel %1  No.Proc. %2 ").arg(586).arg(processors);
+  if (a == "x86_64") return kvgui::text::T("AMD64  No.Proc. %1 ").arg(processors);
   if (a == "ia64") return "IA64";
   if (a.startsWith("mips")) return "MIPS";
   if (a.startsWith("power")) return "PPC";
   if (a == "alpha") return "Alpha";
-  if (a.startsWith("arm")) return QString("ARM  No.Proc. %1 ").arg(processors);
+  if (a.startsWith("arm")) return kvgui::text::T("ARM  No.Proc. %1 ").arg(processors);
   return "Unknown";
 }
 
@@ -49,11 +50,11 @@ CAboutFacts CAboutFacts::Gather() {
   unsigned long mib = 0;
   if (::sysinfo(&info) == 0)
     mib = static_cast<unsigned long>((static_cast<unsigned long long>(info.freeram) * info.mem_unit) >> 20);
-  f.memory = QString("%1 MByte").arg(mib);
+  f.memory = kvgui::text::T("%1 MByte").arg(mib);
   f.user = OrDash(kv::userName());
   f.computer = OrDash(kv::computerName());
   QString os = QSysInfo::prettyProductName();
-  if (!QSysInfo::kernelVersion().isEmpty()) os += QString(" (Kernel %1)").arg(QSysInfo::kernelVersion());
+  if (!QSysInfo::kernelVersion().isEmpty()) os += kvgui::text::T(" (Kernel %1)").arg(QSysInfo::kernelVersion());
   f.platform = os.left(255) + "\n" +
                ProcessorText(QSysInfo::currentCpuArchitecture(), QThread::idealThreadCount());
   return f;

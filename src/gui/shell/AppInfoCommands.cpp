@@ -49,7 +49,7 @@ void CKolvarApp::RegisterInfoCommands() {
   onCommand(33124, [this] { OnSpeedTest(); });
   for (int id : {33093, 33113})
     onCommand(id, [] {
-      kv::userReport().show("Will be implemented next Release, SORRY", "INFORMATION", kv::MsgIcon::Error);
+      kv::userReport().show("Folgt in einer der nächsten Versionen, SORRY", "INFORMATION", kv::MsgIcon::Error);
     });
   // "Resampling", "3D Visualisierung" and "File Manager" do nothing.
   for (int id : {33325, 33334, 33133}) onCommand(id, [] {});

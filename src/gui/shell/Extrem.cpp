@@ -80,7 +80,8 @@ CExtrem::CExtrem(const CKolvarDoc& doc, QWidget* parent, int criteria)
   layout->addLayout(right, 1);
 
   for (int k = 1; k <= m_limits.criteria; ++k) {
-    auto* label = new QTableWidgetItem(QString::fromUtf8(ExtremesCriterionLabel(k)));
+    // The workbook keeps the criteria's German names; the window shows them in the program's language.
+    auto* label = new QTableWidgetItem(T(ExtremesCriterionLabel(k)));
     label->setFlags(Qt::ItemIsEnabled);
     m_limitsTable->setItem(k - 1, 0, label);
     auto* used = new QTableWidgetItem;

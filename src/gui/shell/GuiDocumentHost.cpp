@@ -1,7 +1,9 @@
 #include "gui/shell/GuiDocumentHost.h"
 
+#include <QMdiArea>
 #include <QPointer>
 
+#include <algorithm>
 #include <map>
 
 #include "core/batch/BatchAnalysis.h"
@@ -123,6 +125,25 @@ class CTrendBatchResults final : public CHostedBatchResults {
 
 }  // namespace
 
+namespace {
+
+// A window of its own beside the results: in the bottom right corner of the main window's work
+// area, where it covers neither the menus and tool bars nor the results' windows, which open
+// from the top left. A window wider than the work area reaches out over the panes beside it.
+void PlaceInWorkArea(QWidget& window) {
+  CKolvarApp* app = CKolvarApp::instance();
+  CMainFrame* main = app ? app->MainFrame() : nullptr;
+  if (!main || !main->isVisible()) return;
+  const QRect area(main->mdiArea()->mapToGlobal(QPoint(0, 0)), main->mdiArea()->size());
+  const QRect inside(main->mapToGlobal(QPoint(0, 0)), main->size());
+  const QSize frame = window.frameGeometry().size() - window.size();
+  window.resize(window.size().boundedTo(QSize(inside.width(), area.height()) - frame));
+  const QSize whole = window.frameGeometry().size();
+  window.move(std::max(inside.left(), area.right() + 1 - whole.width()), std::max(area.top(), area.bottom() + 1 - whole.height()));
+}
+
+}  // namespace
+
 kvgui::CIterTrend* TrendWindowOf(kvgui::Document* doc) {
   auto it = TrendWindows().find(doc);
   return it == TrendWindows().end() ? nullptr : it->second.data();
@@ -152,7 +173,9 @@ void ShowDamageTrendOf(kvgui::Document* doc, const CDamageTrend& trend) {
   slot->Init(values, trend.channelNames);
   slot->FillChannelTable();
   slot->SetTitle(61229);
+  const bool placed = slot->isVisible();
   slot->show();
+  if (!placed) PlaceInWorkArea(*slot);
 }
 
 void RunBatchShowingResults(QWidget* parent, CKolvarDoc& doc, kv::UserReport& report,

@@ -1,10 +1,14 @@
 #include "gui/shell/HelpTopics.h"
 
+#include <cxxabi.h>
+
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QWidget>
 
 #include <array>
+#include <cstdlib>
+#include <typeinfo>
 #include <utility>
 
 #include "gui/mixing/AbmischTabUser.h"
@@ -13,7 +17,21 @@ namespace {
 
 // Window classes by the name they are declared with (without namespace) and their topic.
 constexpr std::pair<const char*, const char*> kTopics[] = {
-    {"CProjektView", "project"},       {"CSingleView", "project"},
+    {"CProjektView", "project"},       {"CSingleView", "project"},          {"CTextView", "project"},
+    {"CProjektNeuDialog", "project"},  {"CProjektOptionen", "project"},     {"CFileList", "project"},
+    {"CExtrem", "project"},            {"CReport", "project"},              {"CSubStatistik", "project"},
+    {"CWatchIter", "project"},         {"CLuranDesc", "project"},           {"CLuranhea", "project"},
+    {"CAboutDlg", "basics"},           {"CExtPropertySheet", "basics"},     {"CTestDialog", "basics"},
+    {"CTinterView", "basics"},         {"COptionsDlg", "basics"},           {"CZoomLevelDlg", "basics"},
+    {"CClassSNWindow", "counting"},    {"CClassInfo", "counting"},          {"CColl_top", "counting"},
+    {"CIterTrend", "counting"},        {"CSchad_Zeit_Dia", "counting"},     {"CSchadmul_Dia", "counting"},
+    {"CRSE_Dia", "counting"},          {"CInkrementDialog", "counting"},    {"CSingleOptionen", "counting"},
+    {"CAnfang", "processing"},         {"CPeak_Vall", "processing"},        {"CIntegrate2Dialog", "processing"},
+    {"CRampeDialog", "processing"},    {"CResamplingDlg", "processing"},    {"CProjektEinfueg", "processing"},
+    {"CSingleEinfueg", "processing"},  {"CProjektStoerung", "processing"},  {"CBereich", "processing"},
+    {"CPlotDialog", "timeplot"},       {"CTPScaleN", "timeplot"},           {"CReportTop", "timeplot"},
+    {"C3DAnimationSetupDlg", "plots"},
+    {"CMatDialog", "frequency"},       {"CKeepparam", "filetools"},         {"CFrfWindow", "iteration"},
     {"CWoehler", "counting"},          {"CClass_top", "counting"},           {"CClass_spec_top", "counting"},
     {"CKollektiv", "counting"},        {"CKollektiv_Berech", "counting"},   {"CMultiDia", "counting"},
     {"CMaxAmp", "counting"},           {"CLCRDlg", "counting"},             {"CRainEdit", "counting"},
@@ -33,7 +51,8 @@ constexpr std::pair<const char*, const char*> kTopics[] = {
     {"CHeaderGenDialog", "filetools"}, {"CDumpData", "filetools"},          {"CDumpRPC", "filetools"},
     {"CDelete", "filetools"},          {"CGPS_CONVERT", "filetools"},       {"CChangeHeaderOrdDialog", "filetools"},
     {"CExchangeHeaderDia", "filetools"},
-    {"CWerkstoffdatenbank", "material"},
+    {"CWerkstoffdatenbank", "material"}, {"CDialogWerkstoffklasse", "material"},
+    {"CDialogTypCode", "material"},    {"CDialogBeanspruchungsart", "material"}, {"CApproxDia", "timeplot"},
     {"CTestdrawView", "charts"},       {"CGraphDlg", "charts"},             {"CFreqRatingDlg", "charts"},
     {"CMacroPlay", "macros"},          {"CMacroEdit", "macros"},            {"CMacroAdd", "macros"},
     {"CComp_Plot", "macros"},
@@ -48,13 +67,23 @@ constexpr std::pair<const char*, const char*> kTopics[] = {
     {"CGaindef", "iteration"},
 };
 
-QString ClassTopic(const QMetaObject* meta) {
-  for (; meta; meta = meta->superClass()) {
-    QString name = QString::fromLatin1(meta->className());
-    if (const int colon = name.lastIndexOf(':'); colon >= 0) name = name.mid(colon + 1);
-    for (const auto& [cls, topic] : kTopics)
-      if (name == QLatin1String(cls)) return QString::fromLatin1(topic);
-  }
+QString NamedTopic(QString name) {
+  if (const int colon = name.lastIndexOf(':'); colon >= 0) name = name.mid(colon + 1);
+  for (const auto& [cls, topic] : kTopics)
+    if (name == QLatin1String(cls)) return QString::fromLatin1(topic);
+  return {};
+}
+
+// The window's own class first: a class declared without Q_OBJECT (the S-N curve dialog) shows
+// only its base in the meta-object; then its bases.
+QString ClassTopic(const QWidget* w) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(typeid(*w).name(), nullptr, nullptr, &status);
+  const QString own = status == 0 && name ? QString::fromLatin1(name) : QString();
+  std::free(name);
+  if (QString topic = NamedTopic(own); !topic.isEmpty()) return topic;
+  for (const QMetaObject* meta = w->metaObject(); meta; meta = meta->superClass())
+    if (QString topic = NamedTopic(QString::fromLatin1(meta->className())); !topic.isEmpty()) return topic;
   return {};
 }
 
@@ -66,7 +95,7 @@ QString HelpTopicOf(const QWidget* w) {
     // page of its own.
     if (const auto* page = qobject_cast<const CAbmischTab_User*>(w))
       return page->isResultsFilePage() ? QStringLiteral("results") : QStringLiteral("mixing");
-    const QString topic = ClassTopic(w->metaObject());
+    const QString topic = ClassTopic(w);
     if (!topic.isEmpty()) return topic;
   }
   return {};

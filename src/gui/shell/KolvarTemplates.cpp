@@ -48,7 +48,7 @@ constexpr TemplateRow kTemplates[] = {
     {6, "\nKOLVAR-Lab \nMatrix File\nRPC Files (*PSD)\n.PSD"},                         // 10
     {13, "\nKOLVAR-Lab \nDucument\nKlassier-Ergebnisse (*.RAI)\n.RAI"},                // 11
     {15, "\nKOLVAR-Lab \nSingle Document\nDiadago Files (*.DAT)\n.DAT"},               // 12
-    {16, "\nKOLVAR-Lab \nGraphic Document\nGraphic File (*.JPG;*GIF)\n.JPG;.GIF"},     // 13
+    {16, "\nKOLVAR-Lab \nGraphic Document\nGrafikdatei (*.JPG;*GIF)\n.JPG;.GIF"},      // 13
     {20, "\nKOLVAR-Lab \nProjekt Document\nFrequenz-Ergebnisse (*.PFR)\n.PFR"},        // 14
     {21, "\nKOLVAR-Lab \nSimple Graphic\nSimple Grapics files (*.sga)\n.sga"},         // 15
     {23, "\nTabbed\nTabbed\n\n\nTabbedView.Document\nTabbed Document"},                // 16

@@ -85,7 +85,7 @@ const std::vector<ToolbarRow>& toolbarRows() {
                                33153, 33154, 0, 33015, 33155, 0, 33114, 0, 57664}},
       {386, "Frequency Project", {32767, 0, 32800, 0, 32772, 0, 32867, 33278, 32798, 32805, 32802, 0,
                                   32956, 0, 57664}},
-      {10, "Counting", {32767, 32774, 57603, 0, 57635, 57634, 57637, 0, 32772, 57607, 0, 32790, 32780,
+      {10, "Klassierung", {32767, 32774, 57603, 0, 57635, 57634, 57637, 0, 32772, 57607, 0, 32790, 32780,
                         0, 32832, 0, 32944, 32794, 0, 32791, 32795, 32823, 0, 57664}},
       {12, "Counting Project", {32767, 32774, 57603, 0, 57635, 57634, 57637, 0, 32772, 57607, 0,
                                 32790, 32780, 0, 32832, 0, 32794, 0, 32791, 32795, 32823, 0, 57664}},
@@ -96,9 +96,9 @@ const std::vector<ToolbarRow>& toolbarRows() {
       {9, "3-Dim Plot", {32801, 32799, 0, 32772, 57607, 0, 32852, 32853, 32911, 0, 32913, 32915,
                          32909, 33260, 33249, 0, 32942, 33240, 0, 32920, 33211, 0, 32888, 32880,
                          32931, 57664}},
-      {16, "Graphics", {32767, 0, 57603, 0, 57609, 57607, 122, 0, 33135, 33136, 0, 150, 151, 0, 157,
+      {16, "Grafik", {32767, 0, 57603, 0, 57609, 57607, 122, 0, 33135, 33136, 0, 150, 151, 0, 157,
                         158, 159, 163, 0, 57664}},
-      {21, "Graphics", {57600, 0, 57607, 57609, 0, 35820, 33335, 35819, 0, 35823, 35824, 0, 35828,
+      {21, "Grafik", {57600, 0, 57607, 57609, 0, 35820, 33335, 35819, 0, 35823, 35824, 0, 35828,
                         35827, 0, 35825, 35832, 35829, 35831, 0, 57664}},
       {229, "Waterfall", {32801, 32799, 0, 32772, 57607, 0, 33053, 0, 32852, 32853, 0, 32861, 32896,
                           32903, 32901, 0, 57664}},
@@ -787,10 +787,17 @@ void CMainFrame::OnHelp(QWidget* context) {
     if (!context && mdiArea()->activeSubWindow()) context = mdiArea()->activeSubWindow()->widget();
     QString topic = HelpTopicOf(context);
     // A window that takes no focus itself (the chart) leaves the focus where it was, in a pane
-    // or nowhere: its page is that of the active document window.
-    if (topic.isEmpty() && !QApplication::activeModalWidget())
-      if (auto* frame = qobject_cast<kvgui::ChildFrame*>(mdiArea()->activeSubWindow()))
-        topic = HelpTopicOf(frame->view());
+    // or nowhere, and a dialog shared by several kinds of documents (a colour, a scale) has no
+    // page of its own: the page is that of the active document window.
+    // The focus on the frame of a window in the work area (the trend window, clicked) is in that
+    // window too.
+    if (topic.isEmpty())
+      if (QMdiSubWindow* active = mdiArea()->activeSubWindow()) {
+        auto* frame = qobject_cast<kvgui::ChildFrame*>(active);
+        topic = HelpTopicOf(frame ? frame->view() : active->widget());
+      }
+    // Without a document a shared dialog (a colour's) belongs to the program's basics.
+    if (topic.isEmpty() && context && context != this && context->window() != this) topic = QStringLiteral("basics");
     const QString page = HelpPageFor(help.absoluteFilePath(), topic, m_theApp->Language().satelliteLoaded());
     // A new viewer each time; the frame remembers the last one until it closes. Over a modal
     // dialog it belongs to the dialog, so that it can be used while the dialog is open.

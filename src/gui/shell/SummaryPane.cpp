@@ -56,7 +56,8 @@ QString TranslateSummaryLine(const QString& line) {
   for (auto it = word.globalMatch(line); it.hasNext();) {
     const QRegularExpressionMatch m = it.next();
     const QString t = Summary(m.captured());
-    if (t.size() <= m.capturedLength())
+    // The last word (a missing file's mark) has no column after it to keep.
+    if (t.size() <= m.capturedLength() || m.capturedEnd() == line.size())
       out.replace(m.capturedStart(), m.capturedLength(),
                   first ? t.leftJustified(m.capturedLength()) : t.rightJustified(m.capturedLength()));
     first = false;

@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 #include <QVideoWidget>
 
+#include "gui/framework/QtText.h"
+
 namespace kvgui {
 
 CVideoDlg::CVideoDlg(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -33,10 +35,10 @@ CVideoDlg::CVideoDlg(QWidget* parent) : QWidget(parent, Qt::Window) {
   picture->addWidget(m_libraryList);
   layout->addLayout(picture, 1);
   auto* row = new QHBoxLayout;
-  m_open = new QPushButton("Open URL", this);
+  m_open = new QPushButton(kvgui::text::T("URL öffnen"), this);
   m_open->setObjectName("1219");
   m_open->setDefault(true);
-  m_library = new QPushButton("Go to Media Library", this);
+  m_library = new QPushButton(kvgui::text::T("Zur Medienbibliothek"), this);
   m_library->setObjectName("1221");
   m_library->hide();
   row->addWidget(m_open);
@@ -72,16 +74,16 @@ void CVideoDlg::Close() {
 
 QString CVideoDlg::AskUrl() {
   QDialog ask(this);
-  ask.setWindowTitle("Open URL");
+  ask.setWindowTitle(kvgui::text::T("URL öffnen"));
   auto* layout = new QVBoxLayout(&ask);
   layout->addWidget(new QLabel(
-      "Enter the URL or path to a multimedia file on the Internet, your computer, or your network that you want to play.",
+      kvgui::text::T("Adresse oder Pfad der Multimedia-Datei im Internet, auf dem Rechner oder im Netzwerk, die abgespielt werden soll."),
       &ask));
   auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel("Open:", &ask));
+  row->addWidget(new QLabel(kvgui::text::T("Öffnen:"), &ask));
   auto* edit = new QLineEdit(&ask);
   row->addWidget(edit, 1);
-  auto* browse = new QPushButton("Browse...", &ask);
+  auto* browse = new QPushButton(kvgui::text::T("Durchsuchen..."), &ask);
   row->addWidget(browse);
   layout->addLayout(row);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ask);
@@ -90,7 +92,7 @@ QString CVideoDlg::AskUrl() {
   connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
   connect(browse, &QPushButton::clicked, &ask, [&] {
     const QString path = QFileDialog::getOpenFileName(&ask, QString(), QString(),
-                                                      "Media Files (*.avi *.mp4 *.mpg *.mpeg *.wmv *.mov *.mkv *.wav *.mp3)");
+                                                      kvgui::text::T("Mediendateien (*.avi *.mp4 *.mpg *.mpeg *.wmv *.mov *.mkv *.wav *.mp3)"));
     if (!path.isEmpty()) edit->setText(path);
   });
   if (ask.exec() != QDialog::Accepted) return {};

@@ -198,6 +198,13 @@ void CChannelSelGrid::resizeEvent(QResizeEvent* event) {
   ArrangeControls(event->size().width(), event->size().height());
 }
 
+void CChannelSelGrid::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The captions are in the program's language once the window shows: the row is placed anew
+  // for their widths.
+  ArrangeControls(width(), height());
+}
+
 void CChannelSelGrid::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);
   QPainter p(this);
@@ -205,11 +212,15 @@ void CChannelSelGrid::paintEvent(QPaintEvent* event) {
 }
 
 void CChannelSelGrid::ArrangeControls(int W, int H) {
-  m_selectAll->setGeometry(5, H - 35, 100, 25);
-  m_clearAll->setGeometry(110, H - 35, 100, 25);
-  m_diagonal->setGeometry(215, H - 35, 130, 25);
-  m_cancel->setGeometry(350, H - 35, 100, 25);
-  m_ok->setGeometry(455, H - 35, 100, 25);
+  // The button row keeps its pixel places, but a caption longer than its place (a translation)
+  // widens its button and moves the rest along instead of being cut.
+  int x = 5;
+  const std::pair<QPushButton*, int> row[] = {{m_selectAll, 100}, {m_clearAll, 100}, {m_diagonal, 130}, {m_cancel, 100}, {m_ok, 100}};
+  for (const auto& [button, place] : row) {
+    const int w = std::max(place, button->sizeHint().width());
+    button->setGeometry(x, H - 35, w, 25);
+    x += w + 5;
+  }
   QWidget* table = m_model.IsMatrixPlot() ? static_cast<QWidget*>(m_tab) : m_grid;
   if (!m_bWordOptions) {
     m_editInfo->setGeometry(5, H - 70, W - 10, 25);

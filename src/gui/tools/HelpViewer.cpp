@@ -25,7 +25,7 @@ QPushButton* Button(QWidget* parent, QLayout* l, int id, const QString& text) {
 
 CBrowser_ControlDlg::CBrowser_ControlDlg(QWidget* parent) : QDialog(parent) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(T("KOLVAR-Lab Help"));
+  setWindowTitle(T("KOLVAR-Lab Hilfe"));
   setModal(false);
   auto* l = new QVBoxLayout(this);
   m_browser = new QTextBrowser(this);
@@ -34,20 +34,20 @@ CBrowser_ControlDlg::CBrowser_ControlDlg(QWidget* parent) : QDialog(parent) {
   m_browser->setOpenExternalLinks(false);
   l->addWidget(m_browser, 1);
 
-  auto* nav = new QGroupBox(T("Navigation Controls"), this);
+  auto* nav = new QGroupBox(T("Navigation"), this);
   auto* row = new QHBoxLayout(nav);
-  row->addWidget(new QLabel(T("Enter URL Here:"), nav));
+  row->addWidget(new QLabel(T("Adresse:"), nav));
   m_edit = new QLineEdit(nav);
   m_edit->setObjectName("1090");
   row->addWidget(m_edit, 1);
-  auto* go = Button(nav, row, 1, T("Go.."));
+  auto* go = Button(nav, row, 1, T("Gehe zu"));
   go->setDefault(true);
   connect(go, &QPushButton::clicked, this, &CBrowser_ControlDlg::accept);
-  connect(Button(nav, row, 1004, T("Back")), &QPushButton::clicked, this, &CBrowser_ControlDlg::GoBack);
-  connect(Button(nav, row, 1005, T("Forward")), &QPushButton::clicked, this, &CBrowser_ControlDlg::GoForward);
-  connect(Button(nav, row, 1006, T("Stop")), &QPushButton::clicked, this, &CBrowser_ControlDlg::Stop);
-  connect(Button(nav, row, 1007, T("Refresh")), &QPushButton::clicked, this, &CBrowser_ControlDlg::Refresh);
-  connect(Button(nav, row, 1008, T("Home")), &QPushButton::clicked, this, &CBrowser_ControlDlg::GoHome);
+  connect(Button(nav, row, 1004, T("Zurück")), &QPushButton::clicked, this, &CBrowser_ControlDlg::GoBack);
+  connect(Button(nav, row, 1005, T("Vorwärts")), &QPushButton::clicked, this, &CBrowser_ControlDlg::GoForward);
+  connect(Button(nav, row, 1006, T("Stopp")), &QPushButton::clicked, this, &CBrowser_ControlDlg::Stop);
+  connect(Button(nav, row, 1007, T("Aktualisieren")), &QPushButton::clicked, this, &CBrowser_ControlDlg::Refresh);
+  connect(Button(nav, row, 1008, T("Startseite")), &QPushButton::clicked, this, &CBrowser_ControlDlg::GoHome);
   l->addWidget(nav);
   auto* status = new QGroupBox(T("Status..."), this);
   auto* sl = new QHBoxLayout(status);

@@ -18,6 +18,7 @@
 
 #include "core/general/DataExchange.h"
 #include "core/general/KeepParams.h"
+#include "gui/framework/QtText.h"
 #include "gui/grid/GridDlg.h"
 #include "platform/CLocale.h"
 #include "platform/UserReport.h"
@@ -84,7 +85,8 @@ CApproxDia::CApproxDia(QWidget* parent) : kvgui::DialogBase(211, parent) {
   setWindowTitle(tr("Polynom-Approximation"));
   auto* grid = new QGridLayout;
   for (int i = 0; i < 10; ++i) {
-    auto* box = new QCheckBox(tr("%1. Ordnung").arg(i), this);
+    // Composed from the translated text: the window's translation sees only whole texts.
+    auto* box = new QCheckBox(kvgui::text::T("%1. Ordnung").arg(i), this);
     box->setObjectName(QString::number(507 + i));
     grid->addWidget(box, i % 5, i / 5);
     m_checks[static_cast<std::size_t>(i)] = box;

@@ -16,7 +16,7 @@ using kvgui::text::T;
 }  // namespace
 
 COptionsDlg::COptionsDlg(QWidget* parent) : kvgui::DialogBase(323, parent) {
-  setWindowTitle(T("Options"));
+  setWindowTitle(T("Optionen"));
   auto* row = new QHBoxLayout;
   auto* label = new QLabel(T("JPEG &Quality"));
   m_slider = new QSlider(Qt::Horizontal);

@@ -40,7 +40,12 @@ void SetStringOption(SANE_Handle h, const char* name, const char* value) {
 }  // namespace
 
 CScannerSource& Scanner() {
-  if (!Current()) Current() = std::make_unique<CSaneScanner>();
+  if (!Current()) {
+    Current() = std::make_unique<CSaneScanner>();
+    // SANE is closed with the application, while its device libraries are still whole: at the
+    // process's end their own data go before a static of ours, and closing then crashed.
+    qAddPostRoutine([] { Current().reset(); });
+  }
   return *Current();
 }
 

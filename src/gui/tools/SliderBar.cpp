@@ -21,16 +21,16 @@ CSliderBar::CSliderBar(QWidget* parent) : QWidget(parent) {
       {kContrast, "&Kontrast", 4, 80, 20, 0.05f, 2},
       {kBrightness, "&Helligkeit", -20, 20, 0, 0.05f, 2},
       {kSaturation, "&Sättigung", 0, 60, 20, 0.05f, 2},
-      {kHue, "&Hue shift", -45, 45, 0, 4.0f, 0},
+      {kHue, "&Farbton", -45, 45, 0, 4.0f, 0},
       {kGamma, "&Gamma", 4, 80, 20, 0.05f, 2},
-      {kTintHue, "H&ue", -45, 45, 0, 4.0f, 0},
-      {kTintAmount, "&Amount", -20, 20, 0, 0.05f, 2},
+      {kTintHue, "Farb&ton", -45, 45, 0, 4.0f, 0},
+      {kTintAmount, "&Stärke", -20, 20, 0, 0.05f, 2},
       {kRadius, "&Radius", 0, 80, 7, 0.1f, 2},
-      {kDepth, "&Depth", 0, 40, 8, 0.1f, 2},
+      {kDepth, "&Tiefe", 0, 40, 8, 0.1f, 2},
   };
   auto* outer = new QVBoxLayout(this);
   auto* colours = new QGridLayout;
-  auto* tint = new QGroupBox(T("Tint"));
+  auto* tint = new QGroupBox(T("Tönung"));
   auto* tintGrid = new QGridLayout(tint);
   auto* filter = new QGroupBox(T("&Filter"));
   auto* filterGrid = new QGridLayout(filter);
@@ -68,13 +68,13 @@ CSliderBar::CSliderBar(QWidget* parent) : QWidget(parent) {
       if (!m_resetting) Notify(id);
     });
   }
-  m_negative = new QCheckBox(T("&Negative"));
+  m_negative = new QCheckBox(T("&Negativ"));
   colours->addWidget(m_negative, colourRow++, 0, 1, 3);
   m_filter = new QComboBox;
   m_filter->setObjectName("FilterMode");
-  m_filter->addItems({T("Off"), T("Unsharp Mask"), T("Blur")});
+  m_filter->addItems({T("Aus"), T("Unscharf maskieren"), T("Weichzeichnen")});
   filterGrid->addWidget(m_filter, 0, 0, 1, 3);
-  m_luminance = new QCheckBox(T("&Luminance only"));
+  m_luminance = new QCheckBox(T("Nur &Luminanz"));
   filterGrid->addWidget(m_luminance, filterRow, 0, 1, 3);
   m_neutral = new QPushButton(T("&Neutral"));
   outer->addLayout(colours);

@@ -650,7 +650,7 @@ QMenu* BuildPopup(kvgui::MainWindow& main, const char* title, std::initializer_l
 
 QList<QMenu*> CTinterView::BuildMenu(kvgui::MainWindow& main) {
   QMenu* file = BuildPopup(main, "&Datei",
-                           {{32767, "&Oeffnen...\tStrg-O", {}},
+                           {{32767, "&Oeffnen...", QKeySequence::Open},
                             {57603, "&Speichern", QKeySequence::Save},
                             {57604, "Speichern unter...", {}},
                             {138, "JPG Optionen", {}},
@@ -669,23 +669,23 @@ QList<QMenu*> CTinterView::BuildMenu(kvgui::MainWindow& main) {
   neutral->setShortcut(QKeySequence::Undo);
   QObject::connect(neutral, &QAction::triggered, &main, [&main] { main.router().execute(57643); });
   edit->addAction(neutral);
-  main.addCommand(edit, 134, T("&Modified"));
+  main.addCommand(edit, 134, T("&Geändert"));
   edit->addSeparator();
   main.addCommand(edit, 122, T("&Eigenschaften..."));
   QMenu* image = BuildPopup(main, "&Bild",
-                            {{33135, "&90° Cw", {}},
-                             {33136, "90° &Ccw", {}},
+                            {{33135, "&90° rechts", {}},
+                             {33136, "90° &links", {}},
                              {146, "&180°", {}},
                              {0, nullptr, {}},
                              {150, "&Horizontal", {}},
-                             {151, "&Vertical", {}},
+                             {151, "&Vertikal", {}},
                              {0, nullptr, {}},
                              {141, "&Rahmen", {}},
                              {183, "Rahmen Farbe...", {}},
                              {182, "Hintergrund Farbe", {}}});
   QMenu* zoom = BuildPopup(main, "&Zoom",
-                           {{157, "Zoom &In", QKeySequence(Qt::CTRL | Qt::Key_Plus)},
-                            {158, "Zoom &Out", QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+                           {{157, "&Einzoomen", QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+                            {158, "&Auszoomen", QKeySequence(Qt::CTRL | Qt::Key_Minus)},
                             {0, nullptr, {}},
                             {165, "12.5%", {}}, {166, "16.7%", {}}, {167, "25%", {}},
                             {168, "33.3%", {}}, {169, "50%", {}}, {170, "66.7%", {}},
@@ -694,7 +694,7 @@ QList<QMenu*> CTinterView::BuildMenu(kvgui::MainWindow& main) {
                             {175, "400%", {}}, {176, "600%", {}}, {177, "800%", {}},
                             {178, "Andere...", {}},
                             {0, nullptr, {}},
-                            {159, "Zoom to &Window", QKeySequence(Qt::CTRL | Qt::Key_1)},
+                            {159, "An &Fenster anpassen", QKeySequence(Qt::CTRL | Qt::Key_1)},
                             {0, nullptr, {}},
                             {161, "&Vergrößern", {}},
                             {162, "&Verkleineren", {}},

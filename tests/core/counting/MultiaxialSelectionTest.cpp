@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MultiaxialTestSupport.h"
 #include "platform/Profile.h"
+#include "platform/StringTable.h"
 
 namespace {
 
@@ -86,6 +89,18 @@ TEST(MultiaxialRainflowCommand, OneFileRunsEveryStepIntoItsDamageFile) {
   auto combined = svctest::openLuran(pr.path("one_MULTI.RMS"), svctest::kRead);
   ASSERT_TRUE(combined);
   EXPECT_EQ(combined->GetChannelCount(), 5);  // four combinations and channel 2 kept
+}
+
+// The combined files are written under the program's numbered caption, in its language.
+TEST(MultiaxialRainflowCommand, TheCombinationsStepIsCaptionedInTheProgramsLanguage) {
+  kv::SetStringOverride(35585, "Computing combinations");
+  Project pr;
+  pr.addFile("one.RMS", 3, 800, [](std::uint64_t s, int c) { return 500.0 * std::sin(s * 0.1 * c); });
+  EXPECT_EQ(RunMultiaxialRainflow(pr.p, pr.progress, {0, 1, 3}, {0, 2}, 2, 1), 1);
+  kv::RemoveStringOverride(35585);
+  EXPECT_NE(std::find(pr.sink.captions.begin(), pr.sink.captions.end(), "Computing combinations"), pr.sink.captions.end());
+  // The writing of the combined files is no exception.
+  EXPECT_EQ(std::find(pr.sink.captions.begin(), pr.sink.captions.end(), "Berechne Kombinationen"), pr.sink.captions.end());
 }
 
 }  // namespace

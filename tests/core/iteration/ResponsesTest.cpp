@@ -7,6 +7,7 @@
 
 #include "core/iteration/Mbs.h"
 #include "platform/Format.h"
+#include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
 #include "RunFiles.h"
@@ -125,6 +126,16 @@ TEST(CollectResponses, StepCountsThatDoNotMatchTheDriveAreReported) {
       EXPECT_EQ(out.samples[0][c.lastNonZero], 0.0) << c.steps;
     }
   }
+}
+
+// The note's caption is the program's numbered text, so a loaded language shows its own word.
+TEST(CollectResponses, TheNoteOfTooManyStepsIsCaptionedInTheProgramsLanguage) {
+  kv::SetStringOverride(35659, "Note");
+  CollectFixture fx({response("left", "1001/1")});
+  ASSERT_TRUE(fx.collect("run.req", CollectFixture::S + 4, {{1001, "a"}}));
+  kv::RemoveStringOverride(35659);
+  ASSERT_EQ(fx.report.requests().size(), 1u);
+  EXPECT_EQ(fx.report.requests()[0].caption, "Note");
 }
 
 TEST(CollectResponses, AnUnreadableRequestFileIsAFileErrorAndWritesNothing) {

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPointer>
 #include <QProcess>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -37,6 +38,7 @@
 #include <set>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/StringTable.h"
 #include "../../core/general/PythonCheck.h"
@@ -44,6 +46,7 @@
 #include "../grid/DialogTestSupport.h"
 #include "../shell/EnglishTexts.h"
 #include "../shell/ShellFixture.h"
+#include "../shell/SummaryScreens.h"
 #include "../shell/TestScreens.h"
 #include "core/charts/Graph.h"
 #include "core/dataio/InputFactory.h"
@@ -107,6 +110,9 @@ void ExpectNoBuildPathIn(const fs::path& folder) {
       EXPECT_EQ(kvtest::readBytes(e.path()).find(root), std::string::npos) << e.path();
 }
 
+// Where a user has the examples the build makes (README): the folder the help pictures name.
+const QString kHelpExampleFolder = QStringLiteral("/home/kolvar/build/default/example");
+
 // The same roads in German, the program's own language, and in English from the translation
 // beside the program.
 class ExampleRoadsIn : public ExampleRoads, public ::testing::WithParamInterface<bool> {
@@ -124,9 +130,19 @@ class ExampleRoadsIn : public ExampleRoads, public ::testing::WithParamInterface
   }
   QString language() const { return GetParam() ? "en" : "de"; }
   // The English program shows none of the window's texts in German, on any page of its tabs (the
-  // page shown is shown again after); its picture is kept.
+  // page shown is shown again after); its picture is kept, and shows no path of the machine.
   void Shot(QWidget* w, const char* name) {
-    kvtest::SaveScreen(w, name + language());
+    // A help picture shows the example where a user has it, not the test's folder on the machine
+    // it was taken on, and no other text of the window names the test's folder.
+    const QString folder = QString::fromStdString(dir.path().string());
+    kvtest::SaveScreenShowingFolder(w, name + language(), folder, kHelpExampleFolder, [&](QWidget& shown) {
+      std::function<void()> undo = kvtest::SummariesShowingFolder(shown, folder, kHelpExampleFolder);
+      EnglishTexts::EachFixedText(shown, [&](const QString& text, const char* kind) {
+        if (text.contains(folder))
+          ADD_FAILURE() << name << language().toStdString() << " " << kind << " shows the folder: " << text.toStdString();
+      });
+      return undo;
+    });
     if (!GetParam()) return;
     static const EnglishTexts texts = EnglishTexts::Read();
     std::set<std::string> german = texts.GermanShown(*w);
@@ -554,7 +570,8 @@ TEST(ExampleHelpPages, BothIndexesReachEveryPageAndEveryLinkLeadsToAFile) {
 
 // Every menu path a help page of the program's language names in bold ("Projekt > Makro
 // ausführen") is in the menus of the windows the pages send the user to: the program's window
-// without documents, the project, a single file, its time plot and a chart document.
+// without documents, the project, a single file, its time plot and a chart document; and a
+// command a page describes is named by its menu path, never by its entry's name alone.
 TEST_P(ExampleHelp, EveryMenuPathTheHelpNamesIsInTheProgramsMenus) {
   const bool english = GetParam();
   const fs::path project = CopyExample("test-drive");
@@ -567,6 +584,7 @@ TEST_P(ExampleHelp, EveryMenuPathTheHelpNamesIsInTheProgramsMenus) {
     return t.trimmed().toStdString();
   };
   std::set<std::string> paths;
+  std::set<std::string> commands;  // the entries' own names
   const auto collect = [&] {
     QCoreApplication::processEvents();
     std::function<void(QMenu*, const std::string&)> walk = [&](QMenu* m, const std::string& prefix) {
@@ -576,6 +594,7 @@ TEST_P(ExampleHelp, EveryMenuPathTheHelpNamesIsInTheProgramsMenus) {
         const std::string path = prefix + " > " + plain(a->text());
         paths.insert(path);
         if (a->menu()) walk(a->menu(), path);
+        else commands.insert(plain(a->text()));
       }
     };
     for (QAction* m : frame().menuBar()->actions())
@@ -612,6 +631,14 @@ TEST_P(ExampleHelp, EveryMenuPathTheHelpNamesIsInTheProgramsMenus) {
       if (path.find(">>") != std::string::npos) continue;  // a button ("Hinzufügen >>")
       ++named;
       EXPECT_TRUE(paths.count(kv::trim(path))) << page.filename() << ": " << path << " is no menu path of the program";
+    }
+    // A command the page describes by the name of its entry alone: the reader is told where it is.
+    const std::regex anyBold("<b>([^<]*)</b>");
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), anyBold); m != std::sregex_iterator(); ++m) {
+      std::string name = std::regex_replace((*m)[1].str(), std::regex("&amp;"), "&");
+      name = kv::trim(name);
+      if (name.find("&gt;") != std::string::npos || !commands.count(name)) continue;
+      ADD_FAILURE() << page.filename() << " describes the command \"" << name << "\" without its menu path";
     }
   }
   EXPECT_GT(named, 10);
@@ -974,7 +1001,7 @@ StatusTable ReadStatusTable(const fs::path& file) {
 // Überwachung" makes the project from the procedure file (both response files taken, project
 // "Achsschenkel") and opens its settings; "Definition der Wöhlerlinie" in the project's menu sets
 // the S-N curve of the rig's loads; the settings take a reference file for each and "Flexdatei
-// erstellen" evaluates them; "Flextest Dauerlaufüberwachung" shows the monitor, "Define Trendfile"
+// erstellen" evaluates them; "Flextest Dauerlaufüberwachung" shows the monitor, "Trenddatei festlegen"
 // takes the rig's trend file from the file dialog, "Start Überwachung" watches, and "Start
 // Simulation" plays the rig. The monitor evaluates one pass after the other, and the damage of the
 // report grows with them.
@@ -1046,9 +1073,9 @@ TEST_P(ExampleRoadsIn, RigMonitoredFromTheProcedureFileThroughTheMenus) {
   ASSERT_TRUE(monitor->isVisible());
   EXPECT_EQ(monitor->FileGrid().GetItemText(1, 1), "STRECKE1.RSP");
   EXPECT_EQ(monitor->FileGrid().GetItemText(2, 1), "STRECKE2.RSP");
-  // The file dialog of "Define Trendfile", answered with the rig's trend file.
+  // The file dialog of "Trenddatei festlegen", answered with the rig's trend file.
   monitor->chooseTrendFile = [&] { return Q(rig / "Trend.DAT"); };
-  ASSERT_TRUE(Press(monitor, "Define Trendfile"));
+  ASSERT_TRUE(Press(monitor, english ? "Define Trendfile" : "Trenddatei festlegen"));
   QCoreApplication::processEvents();
   EXPECT_EQ(monitor->label(595)->text(), "Trend.DAT");
   ASSERT_TRUE(Press(monitor, english ? "Start monitoring" : "Start Überwachung"));

@@ -546,7 +546,7 @@ TEST_F(StallRoads, RigMonitorOfLongPasses) {
   kvgui::CFlexDauer* monitor = frame().EnduranceMonitor();
   ASSERT_NE(monitor, nullptr);
   monitor->chooseTrendFile = [&] { return Q(rig / "Trend.DAT"); };
-  ASSERT_TRUE(Press(monitor, "Define Trendfile"));
+  ASSERT_TRUE(Press(monitor, "Trenddatei festlegen"));
   ASSERT_TRUE(Press(monitor, "Start Überwachung"));
   flex::SimulationTiming timing;
   timing.fileMs = 300;

@@ -63,7 +63,7 @@ TEST(FlexDauerWindow, MonitorsAProjectInItsPane) {
   EXPECT_EQ(w->label(109)->text(), "40.00 %");
   EXPECT_EQ(w->label(595)->text(), "trend.DAT");
   EXPECT_EQ(w->FileGrid().GetRowCount(), 2);
-  EXPECT_EQ(w->FileGrid().GetItemText(0, 5), "Rep.");
+  EXPECT_EQ(w->FileGrid().GetItemText(0, 5), "Wdh.");
   EXPECT_EQ(w->FileGrid().GetItemText(1, 1), "RUN01.RSP");
   EXPECT_EQ(w->FileGrid().GetItemText(1, 2), "31 [sec]");
   EXPECT_EQ(w->FileGrid().GetItemText(1, 4), "not def");

@@ -151,7 +151,7 @@ TEST_F(FlexRoad, FromTheNewProjectToARunningMonitorWithADamage) {
   for (int id : {1038, 1242})
     EXPECT_FALSE(monitor->FileGrid().Grid->geometry().intersects(monitor->button(id)->geometry())) << id;
 
-  // The trend file of the rig ("Define Trendfile"), then "Start Überwachung" with a short tick.
+  // The trend file of the rig ("Trenddatei festlegen"), then "Start Überwachung" with a short tick.
   const fs::path trend = rig / "trend.DAT";
   kvtest::writeBytes(trend, "Rig\nSTATISTISCHE WERTE\n-\n-\n");
   QTimer::singleShot(0, [&] { ChooseInFileDialog(trend.string()); });

@@ -65,7 +65,7 @@ struct MacroEditor : ::testing::Test {
 
 TEST_F(MacroEditor, ANewFileTakesACounterThatIsRenamedAndSaved) {
   EXPECT_EQ(editor.windowTitle(), "Makro-Editor - [Makro]");
-  EXPECT_EQ(Text(Root()), "(Sequenz) Macros");
+  EXPECT_EQ(Text(Root()), "(Sequenz) Makros");
   EXPECT_EQ(Text(Macro1()), "#1: (Sequenz) Makro1");
   EXPECT_FALSE(editor.action(33175)->isEnabled());
 

@@ -195,7 +195,7 @@ TEST_F(EquivalentForcesDialog, TableRowsAndColumnsChange) {
     }
     // A strain row inserted at the second row: zeros, weight 1, the next unused channel.
     t.Grid->SetSelectedRange(2, 2, 2, 3);
-    choose("Insert Row/Column");
+    choose("Zeile/Spalte einfügen");
     ASSERT_EQ(t.GetRowCount(), 7);
     EXPECT_EQ(t.GetItemText(2, 2), "0.00000");
     EXPECT_EQ(t.GetItemText(2, 4), "1.0");
@@ -204,11 +204,11 @@ TEST_F(EquivalentForcesDialog, TableRowsAndColumnsChange) {
     EXPECT_EQ(t.GetItemText(4, 0), "#4");  // renumbered
     // As many rows as input channels: no further row.
     t.Grid->SetSelectedRange(2, 2, 2, 3);
-    choose("Insert Row/Column");
+    choose("Zeile/Spalte einfügen");
     EXPECT_EQ(t.GetRowCount(), 7);
     // The first force column goes, the second keeps its name.
     t.Grid->SetSelectedRange(1, 2, 4, 2);
-    choose("Delete Row/Column");
+    choose("Zeile/Spalte löschen");
     ASSERT_EQ(t.GetColumnCount(), 4);
     EXPECT_EQ(t.GetItemText(5, 2), "My");
     EXPECT_EQ(t.GetItemText(0, 2), "Kraft#1");

@@ -96,7 +96,7 @@ TEST(MatrixEditor, OldFileDefaultsMovesAndSave) {
     {
       QMenu menu;
       ed.FillContextMenu(menu);
-      ASSERT_EQ(menu.actions()[0]->text(), "Delete Row/Column");
+      ASSERT_EQ(menu.actions()[0]->text(), "Zeile/Spalte löschen");
       ASSERT_TRUE(menu.actions()[0]->isEnabled());
       menu.actions()[0]->trigger();
     }

@@ -168,12 +168,14 @@ TEST(CAbmischTab_User, TypedDamagesFitAndGoToTheFiles) {
   QTest::mouseClick(u.page.button(1189), Qt::LeftButton);
   EXPECT_EQ(u.page.channels().damage[0][0], 1e-3);
   EXPECT_EQ(u.page.model().targets[0], 5e-3);
-  EXPECT_EQ(u.page.damageLabel()->text().toStdString(), p.path("d.EFA"));
+  EXPECT_EQ(u.page.damageLabel()->text().toStdString(), "d.EFA");
+  EXPECT_EQ(u.page.damageLabel()->toolTip().toStdString(), p.path("d.EFA"));
   typeUserCell(t, 6, 5, "7");
   u.next = QString::fromStdString(p.path("t.EFA"));
   QTest::mouseClick(u.page.button(1180), Qt::LeftButton);
   EXPECT_EQ(u.page.model().targets[0], 5e-3);
-  EXPECT_EQ(u.page.targetLabel()->text().toStdString(), p.path("t.EFA"));
+  EXPECT_EQ(u.page.targetLabel()->text().toStdString(), "t.EFA");
+  EXPECT_EQ(u.page.targetLabel()->toolTip().toStdString(), p.path("t.EFA"));
   EXPECT_EQ(kv::Profile::user().getString("Last_used", "TargetPath", ""), p.dir.path().string() + "/");
 
   // Cancel in the open dialog reads nothing again; an MFA file is refused.

@@ -92,6 +92,12 @@ TEST_P(StartToResultsTest, ExampleProjectBatchOpensReadableResults) {
   EXPECT_GE(trend->curves()->core().GetCurveCount(), 1);
   EXPECT_EQ(trend->curves()->core().GetYLabel(), kv::LoadString(61229));
   kvtest::SaveScreen(trend, "start-to-results-" + language + "-trend");
+  // Beside the results, below the menus and tool bars: it covers none of them.
+  const QRect work(frame().mdiArea()->mapToGlobal(QPoint(0, 0)), frame().mdiArea()->size());
+  const QRect menus(frame().menuBar()->mapToGlobal(QPoint(0, 0)), frame().menuBar()->size());
+  EXPECT_FALSE(trend->frameGeometry().intersects(menus));
+  EXPECT_GE(trend->frameGeometry().top(), work.top());
+  EXPECT_LE(trend->frameGeometry().bottom(), work.bottom());
 
   // Statistics of the three files, the two result projects, the combined result, the damage.
   const QList<QMdiSubWindow*> windows = frame().mdiArea()->subWindowList(QMdiArea::CreationOrder);

@@ -207,7 +207,7 @@ TEST_F(ShellTest, ChartDocumentShowsTheGraphicsToolbarAndDraws) {
   QToolBar* graphics = frame().Toolbar(21);
   ASSERT_NE(graphics, nullptr);
   EXPECT_TRUE(graphics->isVisibleTo(&frame()));
-  EXPECT_EQ(graphics->windowTitle(), "Graphics");
+  EXPECT_EQ(graphics->windowTitle(), "Grafik");
   frame().router().execute(35820);
   ASSERT_NE(view->graph(), nullptr);
   EXPECT_EQ(view->graph()->SeriesCount(), 4);

@@ -181,7 +181,7 @@ TEST(HelpViewer, ShowsLocalPagesNavigatesAndGoesWhenClosed) {
   viewer->SetUrl(Q(dir / "index.htm"));
   viewer->Create();
   viewer->show();
-  EXPECT_EQ(viewer->windowTitle(), "KOLVAR-Lab Help");
+  EXPECT_EQ(viewer->windowTitle(), "KOLVAR-Lab Hilfe");
   EXPECT_TRUE(viewer->Browser()->toPlainText().contains("Hilfe"));
   EXPECT_EQ(kvtest::TextOf(viewer, 1090), Q(dir / "index.htm"));
   kvtest::SaveScreen(viewer, "help-viewer");
