@@ -14151,6 +14151,11 @@ SORRY!!
         <translation>Page %d of %d</translation>
     </message>
     <message>
+        <source>Lösche die verschobenen Dateien in %s</source>
+        <comment>65862</comment>
+        <translation>Deleting the moved files in %s</translation>
+    </message>
+    <message>
         <source>Konvertiere Textdateien</source>
         <comment>64000</comment>
         <translation>Convert Textfiles</translation>
