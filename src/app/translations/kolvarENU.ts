@@ -14172,6 +14172,21 @@ Save them in another folder?</translation>
         <translation>%s: the recording has %llu samples, %llu were stored; read are %llu to %llu</translation>
     </message>
     <message>
+        <source>Lese die Ergebnisdatei %s</source>
+        <comment>65860</comment>
+        <translation>Reading the results file %s</translation>
+    </message>
+    <message>
+        <source>Seite %d von %d</source>
+        <comment>65861</comment>
+        <translation>Page %d of %d</translation>
+    </message>
+    <message>
+        <source>Lösche die verschobenen Dateien in %s</source>
+        <comment>65862</comment>
+        <translation>Deleting the moved files in %s</translation>
+    </message>
+    <message>
         <source>Konvertiere Textdateien</source>
         <comment>64000</comment>
         <translation>Convert Textfiles</translation>
