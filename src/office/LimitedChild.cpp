@@ -1,5 +1,6 @@
 #include "office/LimitedChild.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 namespace kv::office {
 
@@ -46,20 +48,44 @@ void limitChild(const ChildLimits& limits) {
   ::setrlimit(RLIMIT_AS, &memory);
 }
 
+// The child's end of the progress pipe (-1 in every other process) and when it last wrote.
+int g_progressFd = -1;
+std::chrono::steady_clock::time_point g_lastReport;
+
 }  // namespace
 
 bool ChildMemoryIsLimited() { return !kAddressSanitizer; }
+
+void ReportChildProgress(std::uint64_t done) {
+  if (g_progressFd < 0) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - g_lastReport < std::chrono::milliseconds(50)) return;
+  g_lastReport = now;
+  // The pipe does not block the work: a report the parent has not yet read makes room for none.
+  [[maybe_unused]] const ssize_t n = ::write(g_progressFd, &done, sizeof done);
+}
 
 ChildEnd RunLimitedChild(const std::function<bool(std::string& out)>& body, std::string& out,
                          const ChildLimits& limits) {
   out.clear();
   int fds[2];
   if (::pipe(fds) != 0) return ChildEnd::NotStarted;
+  int reports[2] = {-1, -1};
+  if (limits.progress && ::pipe(reports) != 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return ChildEnd::NotStarted;
+  }
+  const auto closeReports = [&] {
+    for (int& fd : reports)
+      if (fd >= 0) ::close(std::exchange(fd, -1));
+  };
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) {
     ::close(fds[0]);
     ::close(fds[1]);
+    closeReports();
     return ChildEnd::NotStarted;
   }
   if (pid == 0) {
@@ -71,6 +97,11 @@ ChildEnd RunLimitedChild(const std::function<bool(std::string& out)>& body, std:
     // whatever the library started too.
     ::setpgid(0, 0);
     ::close(fds[0]);
+    if (reports[1] >= 0) {
+      ::close(reports[0]);
+      ::fcntl(reports[1], F_SETFL, O_NONBLOCK);
+      g_progressFd = reports[1];
+    }
     limitChild(limits);
     std::string result;
     bool ok = false;
@@ -88,7 +119,10 @@ ChildEnd RunLimitedChild(const std::function<bool(std::string& out)>& body, std:
   }
   ::setpgid(pid, pid);
   ::close(fds[1]);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.seconds);
+  if (reports[1] >= 0) ::close(std::exchange(reports[1], -1));
+  // The wait is counted from the start, or from the child's last report when it reports.
+  const auto wait = std::chrono::seconds(limits.progress && limits.quietSeconds > 0 ? limits.quietSeconds : limits.seconds);
+  auto since = std::chrono::steady_clock::now();
   bool stopped = false, cancelled = false;
   // A parent that can be cancelled looks up at least this often.
   constexpr long long kLookMs = 100;
@@ -97,20 +131,31 @@ ChildEnd RunLimitedChild(const std::function<bool(std::string& out)>& body, std:
       cancelled = stopped = true;
       break;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(since + wait - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       stopped = true;
       break;
     }
-    const long long wait = limits.cancelled ? std::min<long long>(left.count(), kLookMs) : left.count();
-    pollfd p{fds[0], POLLIN, 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(wait));
+    const long long waitMs = limits.cancelled ? std::min<long long>(left.count(), kLookMs) : left.count();
+    pollfd p[2] = {{fds[0], POLLIN, 0}, {reports[0], POLLIN, 0}};  // a negative fd is passed over
+    const int ready = ::poll(p, 2, static_cast<int>(waitMs));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready == 0 && wait < left.count()) continue;
+    if (ready == 0 && waitMs < left.count()) continue;
     if (ready <= 0) {
       stopped = ready == 0;
       break;
     }
+    if (p[1].revents != 0) {
+      std::uint64_t told[64];
+      const ssize_t n = ::read(reports[0], told, sizeof told);
+      if (n >= static_cast<ssize_t>(sizeof told[0])) {
+        since = std::chrono::steady_clock::now();
+        limits.progress(told[static_cast<std::size_t>(n) / sizeof told[0] - 1]);
+      } else if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+        ::close(std::exchange(reports[0], -1));
+      }
+    }
+    if (p[0].revents == 0) continue;
     const ssize_t n = ::read(fds[0], buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
@@ -121,6 +166,7 @@ ChildEnd RunLimitedChild(const std::function<bool(std::string& out)>& body, std:
     }
     out.append(buf, static_cast<std::size_t>(n));
   }
+  closeReports();
   ::close(fds[0]);
   if (stopped && ::kill(-pid, SIGKILL) != 0) ::kill(pid, SIGKILL);
   int status = 0;

@@ -160,11 +160,15 @@ bool DirectoryWatch::DrainNotify(std::vector<DirectoryEvent>& events) {
       else if (e.mask & IN_MOVED_FROM) action = DirectoryAction::RenamedOld;
       else if (e.mask & IN_MOVED_TO) action = DirectoryAction::RenamedNew;
       std::string n(name, strnlen(name, e.len));
-      // A write in many pieces gives one modification per piece; they say the same.
+      const bool closed = (e.mask & IN_CLOSE_WRITE) != 0;
+      // A write in many pieces gives one modification per piece; they say the same, apart from
+      // whether the writer had closed the file by the last of them.
       if (!events.empty() && events.back().name == n && events.back().action == action &&
-          action == DirectoryAction::Modified)
+          action == DirectoryAction::Modified) {
+        events.back().closedAfterWrite = closed;
         continue;
-      events.push_back({std::move(n), action});
+      }
+      events.push_back({std::move(n), action, closed});
     }
   }
 }

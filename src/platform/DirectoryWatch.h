@@ -27,6 +27,9 @@ enum class DirectoryAction : int {
 struct DirectoryEvent {
   std::string name;  // as on disk, without folder
   DirectoryAction action = DirectoryAction::Modified;
+  // The last thing the event saw was a writer closing the file (the notification tells it; the
+  // scan cannot, so a scanned folder never reports it).
+  bool closedAfterWrite = false;
 };
 
 class DirectoryWatch {

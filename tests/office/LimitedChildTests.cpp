@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -104,6 +105,49 @@ TEST(LimitedChild, ACancelStopsTheChildAtOnce) {
   EXPECT_EQ(RunLimitedChild([](std::string& o) { return o = "sheet 1", true; }, out, limits), ChildEnd::Done);
   EXPECT_EQ(out, "sheet 1");
   EXPECT_GE(asked, 1);
+}
+
+// A child that tells how far it got is waited for as long as its reports come, each within the
+// quiet time, although its work takes longer than its seconds (a read of slow storage); one
+// whose reports stop is stopped a quiet time after its last, and each report reached the parent.
+TEST(LimitedChild, AChildThatReportsIsWaitedForWhileItGetsOn) {
+  using std::chrono::steady_clock;
+  ChildLimits limits;
+  limits.seconds = 1;
+  limits.quietSeconds = 1;
+  std::vector<std::uint64_t> told;
+  limits.progress = [&](std::uint64_t done) { told.push_back(done); };
+  std::string out;
+  auto begun = steady_clock::now();
+  EXPECT_EQ(RunLimitedChild([](std::string& o) {
+              for (std::uint64_t k = 1; k <= 10; ++k) {
+                ::usleep(250000);
+                kv::office::ReportChildProgress(k);
+              }
+              o = "read";
+              return true;
+            }, out, limits),
+            ChildEnd::Done);
+  EXPECT_EQ(out, "read");
+  EXPECT_GT(steady_clock::now() - begun, std::chrono::milliseconds(2400));
+  EXPECT_EQ(told, (std::vector<std::uint64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+
+  told.clear();
+  begun = steady_clock::now();
+  EXPECT_EQ(RunLimitedChild([](std::string&) {
+              kv::office::ReportChildProgress(1);
+              ::usleep(300000);
+              kv::office::ReportChildProgress(2);
+              ::pause();
+              return true;
+            }, out, limits),
+            ChildEnd::TooLong);
+  const auto took = steady_clock::now() - begun;
+  EXPECT_GT(took, std::chrono::milliseconds(1250));
+  EXPECT_LT(took, std::chrono::seconds(5));
+  EXPECT_EQ(told, (std::vector<std::uint64_t>{1, 2}));
+  // Outside a child a report goes nowhere.
+  kv::office::ReportChildProgress(3);
 }
 
 // A child whose parent is killed dies with it, so that none is left to run out its limit.

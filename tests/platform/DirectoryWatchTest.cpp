@@ -7,6 +7,8 @@
 #include <stdio.h>
 #include <time.h>
 
+#include <cstdio>
+#include <cstring>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -55,11 +57,17 @@ Seen readUntil(DirectoryWatch& w, const Seen& wanted) {
 TEST(DirectoryWatch, ReportsEachKindOfChangeAsInotifywaitSeesIt) {
   kvtest::TempDir dir;
   // inotifywait watches the same folder; its events, mapped to our codes, must all be ours.
-  const std::string cmd = "inotifywait -m -q -t 2 -e create,delete,modify,moved_from,moved_to --format '%e %f' '" +
-                          dir.path().string() + "' 2>/dev/null";
+  const std::string cmd = "inotifywait -m -t 2 -e create,delete,modify,moved_from,moved_to --format '%e %f' '" +
+                          dir.path().string() + "' 2>&1";
   FILE* ref = popen(cmd.c_str(), "r");
   ASSERT_NE(ref, nullptr);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its watch is in place
+  {
+    // Its watch is in place once it says so.
+    char line[512];
+    bool established = false;
+    while (!established && fgets(line, sizeof line, ref)) established = std::strstr(line, "Watches established");
+    ASSERT_TRUE(established);
+  }
   DirectoryWatch w;
   ASSERT_TRUE(w.Open(dir.path().string(), DirectoryWatch::Mode::NotifyOnly));
   EXPECT_FALSE(w.Scanning());
@@ -151,6 +159,46 @@ TEST(DirectoryWatch, TheScanSeesWritesTheNotificationMisses) {
   const auto t0 = std::chrono::steady_clock::now();
   EXPECT_EQ(readUntil(w, wanted), wanted);
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1500));
+}
+
+// A file written and kept open reports its writes as not closed; its close says so: the reader
+// can tell a file the writer has finished with from one it is still writing.
+TEST(DirectoryWatch, TellsWhenTheWriterClosedTheFile) {
+  kvtest::TempDir dir;
+  DirectoryWatch w;
+  ASSERT_TRUE(w.Open(dir.path().string(), DirectoryWatch::Mode::NotifyOnly));
+  FILE* f = std::fopen((dir / "Rig.RSP").string().c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  auto readNext = [&](bool wantClosed) {
+    // Bounded by a wake, so a missing event fails instead of hanging.
+    std::atomic<bool> done{false};
+    std::thread deadline([&] {
+      for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      // Once woken the watch stays woken: only a read that found nothing is woken.
+      if (!done) w.Wake();
+    });
+    bool seen = false, closed = false;
+    while (!seen) {
+      std::vector<kv::DirectoryEvent> ev;
+      if (w.Read(ev) != DirectoryWatch::Result::Events) break;
+      for (const auto& e : ev)
+        if (e.name == "Rig.RSP" && e.action == DirectoryAction::Modified) {
+          closed = e.closedAfterWrite;
+          seen = !wantClosed || closed;
+        }
+    }
+    done = true;
+    deadline.join();
+    return std::make_pair(seen, closed);
+  };
+  std::fputs("part of the header", f);
+  std::fflush(f);
+  const auto open = readNext(false);
+  EXPECT_TRUE(open.first);
+  EXPECT_FALSE(open.second) << "still open for writing";
+  std::fputs(" and the data", f);
+  std::fclose(f);
+  EXPECT_TRUE(readNext(true).second) << "the close was not reported";
 }
 
 TEST(DirectoryWatch, AVanishedFolderEndsTheWatch) {

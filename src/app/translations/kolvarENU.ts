@@ -13552,6 +13552,13 @@ end of file reached!</translation>
 </translation>
     </message>
     <message>
+        <source>Die Datei %s konnte nicht ins Archiv %s verschoben werden.
+Sie bleibt im Ordner der Überwachung; die Ursache steht im Protokoll.</source>
+        <comment>39976</comment>
+        <translation>The file %s could not be moved into the archive %s.
+It stays in the monitored folder; the log names the cause.</translation>
+    </message>
+    <message>
         <source>Power Spektrum</source>
         <comment>35533</comment>
         <translation>Power spectrum</translation>
@@ -14163,6 +14170,21 @@ Save them in another folder?</translation>
         <source>%s: die Aufzeichnung hat %llu Werte, gespeichert waren %llu; gelesen werden %llu bis %llu</source>
         <comment>65791</comment>
         <translation>%s: the recording has %llu samples, %llu were stored; read are %llu to %llu</translation>
+    </message>
+    <message>
+        <source>Lese die Ergebnisdatei %s</source>
+        <comment>65860</comment>
+        <translation>Reading the results file %s</translation>
+    </message>
+    <message>
+        <source>Seite %d von %d</source>
+        <comment>65861</comment>
+        <translation>Page %d of %d</translation>
+    </message>
+    <message>
+        <source>Lösche die verschobenen Dateien in %s</source>
+        <comment>65862</comment>
+        <translation>Deleting the moved files in %s</translation>
     </message>
     <message>
         <source>Konvertiere Textdateien</source>

@@ -21,6 +21,9 @@ std::filesystem::path FlexFilePath(const std::filesystem::path& projectFile) {
 
 namespace {
 
+// After the notes: a reader that stops at the first line without a note tag never sees it.
+constexpr const char* kTrendPassesBeforeTag = "!Trend passes of earlier tests";
+
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
   std::size_t at = 0;
@@ -64,6 +67,7 @@ FlexReadResult ParseFlexText(const std::string& text, FlexSettings& s, std::stri
     }
     s.numberOfPasses = toInt(valueOf(line(2)));
     s.passDuration = toDouble(valueOf(line(3)));
+    s.trendPassesBefore = 0;
     return FlexReadResult::OlderFormat;
   }
   s.trendFile = valueOf(line(3));
@@ -79,6 +83,11 @@ FlexReadResult ParseFlexText(const std::string& text, FlexSettings& s, std::stri
     next = 9;
   }
   while (next <= l.size() && line(next).find("!Reference") != std::string::npos) ++next;
+  // Without the line the test's passes are all the trend file's entries, whatever `s` held.
+  s.trendPassesBefore = 0;
+  for (std::size_t k = next; k <= l.size(); ++k)
+    if (line(k).find(kTrendPassesBeforeTag) != std::string::npos)
+      s.trendPassesBefore = std::max(0, toInt(valueOf(line(k))));
   for (; next <= l.size(); ++next) {
     const std::string& x = line(next);
     const std::size_t tag = x.find("!#");
@@ -125,6 +134,7 @@ std::string FlexText(const std::string& folder, const std::string& currentFolder
   }
   for (std::size_t j = 1; j < s.channelNotes.size(); ++j)
     t += s.channelNotes[j] + kv::format(" !#%d\r\n", static_cast<int>(j));
+  if (s.trendPassesBefore > 0) t += kv::format("%i", s.trendPassesBefore) + kTrendPassesBeforeTag + "\r\n";
   return t;
 }
 

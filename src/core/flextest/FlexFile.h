@@ -20,6 +20,10 @@ struct FlexSettings {
   int lastDamagePass = 0;
   // Index 0 unused; the note of channel j at j.
   std::vector<std::string> channelNotes;
+  // The trend file's passes that were there when the test took it: an earlier test's. The
+  // test's own passes are the entries after them. Written after the notes, and only when not
+  // 0, so that a file of a test without them reads as before with any reader of the format.
+  int trendPassesBefore = 0;
 };
 
 // The FlexTest file of a project file: its path without extension + ".FLEX".
@@ -27,7 +31,8 @@ std::filesystem::path FlexFilePath(const std::filesystem::path& projectFile);
 
 enum class FlexReadResult { Missing, Version11, OlderFormat };
 
-// Reads the file into `s` (values missing from the file keep what `s` held). An older file is
+// Reads the file into `s` (values missing from the file keep what `s` held, apart from the
+// trend passes of earlier tests, which are 0 without their line). An older file is
 // first copied to the same name + "_SAV" and gives only the number of passes and the pass
 // duration. The save interval is taken as at least 1: a 0 would leave the thinning without a
 // defined step.

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
@@ -59,6 +61,28 @@ std::int64_t stampOf(const std::string& path) {
   if (stat(path.c_str(), &st) != 0) return 0;
   return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec +
          static_cast<std::int64_t>(st.st_size) * 1000003;
+}
+
+// What a file was like when it was looked at: its stamp, its length and whether its header's
+// frames are all there.
+FileLook lookAt(const std::string& path) {
+  FileLook l;
+  l.stamp = stampOf(path);
+  l.length = GetFileLength(CFilename(path));
+  if (std::unique_ptr<CInputfile> in(CreateInputFile(CFilename(path), 0));
+      in && in->Open(kReadShared, false) && in->ReadHeader(0)) {
+    const Frames f = ParseFrames(in->GetHeaderValue("FRAMES"));
+    l.whole = !f.onHold && in->GetSampleCount(-1) >= static_cast<std::uint64_t>(std::max<std::int64_t>(f.planned, 0)) *
+                                                         static_cast<std::uint64_t>(std::max(in->Header().pointsPerFrame, 0));
+    in->Close();
+  }
+  return l;
+}
+
+// Whether the file seen as `now` is the one seen as `then`, written on: not shorter, and not
+// changed after it was whole (the rig begins a file anew for its next pass).
+bool continues(const FileLook& then, const FileLook& now) {
+  return now.length >= then.length && !(then.whole && now.stamp != then.stamp);
 }
 
 bool exists(const std::string& path) {
@@ -182,14 +206,17 @@ int CFlexMonitor::StartMonitoring(const CKolvarDoc& project, bool checkReference
   m_CopiedPass.reset(new std::atomic<int>[n]);
   m_PendingCopy.reset(new std::atomic<int>[n]);
   m_copiedStamp.reset(new std::atomic<std::int64_t>[n]);
+  m_closedStamp.reset(new std::atomic<std::int64_t>[n]);
   {
     std::lock_guard<std::mutex> g(m_threadsLock);
     m_pendingNames.assign(n, std::string());
+    m_pendingFiles.assign(n, PendingFile{});
   }
   for (std::size_t i = 0; i < n; ++i) {
     m_CopiedPass[i] = -1;
     m_PendingCopy[i] = 0;
     m_copiedStamp[i] = 0;
+    m_closedStamp[i] = 0;
     m_NewFileFlag[i] = 0;
     m_CopyFlag[i] = 0;
     m_PassNo[i] = PASS_NONE;
@@ -200,6 +227,7 @@ int CFlexMonitor::StartMonitoring(const CKolvarDoc& project, bool checkReference
   }
   m_CurrentFile = -1;
   m_channelBoxShown = false;
+  m_archiveFailuresTold.clear();
   m_stopPass = false;
   if (checkReferences) CheckReferenceFiles();
   m_bClosing = false;
@@ -326,6 +354,8 @@ void CFlexMonitor::ToggleMonitoring() {
     m_host->Timer(m_tickMs);
     m_bTimerRunning = true;
     WriteLogLine("Start Monitoring", 1);
+    // The files the rig finished while monitoring was stopped are copied now.
+    StartPendingCopies();
   } else {
     m_host->Timer(0);
     m_bTimerRunning = false;
@@ -428,6 +458,7 @@ FlexSettings CFlexMonitor::CurrentSettings() const {
   s.saveEachXth = m_SaveEachXth;
   s.lastDamagePass = m_LastDamagePass;
   s.channelNotes = m_ChannelNotes;
+  s.trendPassesBefore = m_TrendPassesBefore;
   return s;
 }
 
@@ -444,6 +475,8 @@ int CFlexMonitor::readFlexFile() {
     m_bFilterDefined = false;
     m_ChannelNotes.clear();
     m_PassesDone = 0;
+    m_TrendPassesBefore = 0;
+    m_TestTrendFile.clear();
     SetTrendFile({});
     m_TrendFileSize = 0;
     if (m_bReportMissingFlex) {
@@ -461,6 +494,8 @@ int CFlexMonitor::readFlexFile() {
     m_SaveEachXth = s.saveEachXth;
     m_LastDamagePass = s.lastDamagePass;
     m_ChannelNotes = s.channelNotes;
+    m_TrendPassesBefore = s.trendPassesBefore;
+    m_TestTrendFile = s.trendFile;
   }
   if (!m_ProjectFolder.empty() && !m_TrendFile.empty() && m_bReadTrendOnLoad) {
     if (ReadTrendFile(m_TrendFile) == 0) SetTrendFile({});
@@ -484,7 +519,45 @@ int CFlexMonitor::writeFlexFile(const std::string& folder, const std::string& tr
     m_host->Message("Could not open \n" + FlexPath().string(), "Error");
     return 0;
   }
+  m_TestTrendFile = trend;
   return 1;
+}
+
+void CFlexMonitor::DefineTrendFile(const std::string& path) {
+  // The test's own trend file (as its FlexTest file names it) keeps its count: the test goes on.
+  if (path != m_TestTrendFile) {
+    int entries = 0;
+    {
+      std::ifstream in(path, std::ios::binary);
+      if (in) entries = CountTrendPasses(in).passes;
+    }
+    const int last = m_LastDamagePass;
+    int before = entries;
+    if (last > 0) {
+      // A test under way goes on: the file's next entry is the pass after the one evaluated last.
+      before = std::max(0, entries - last);
+    }
+    // Otherwise a new test (no pass evaluated): it begins at pass 1, after the entries the file
+    // holds, which are an earlier test's.
+    m_TrendPassesBefore = before;
+    WriteLogLine(kv::format("Trendfile %s: %d entries, the test's passes follow entry %d", path.c_str(), entries, before), 1);
+  }
+  SetTrendFile(path);
+  m_TrendFileSize = 0;
+  ReadTrendFile(path);
+  writeFlexFile(m_ProjectFolder, path, m_FilterFile, m_NumberOfPasses, m_PassDuration, m_SaveEachXth);
+}
+
+void CFlexMonitor::BeginTestOnTrendFile() {
+  int entries = 0;
+  const std::string path = TrendFile();
+  if (!path.empty()) {
+    std::ifstream in(path, std::ios::binary);
+    if (in) entries = CountTrendPasses(in).passes;
+  }
+  m_TrendPassesBefore = entries;
+  m_PassesDone = 0;
+  m_TrendFileSize = 0;
 }
 
 // ---- trend and reference files ------------------------------------------------------------
@@ -523,8 +596,10 @@ int CFlexMonitor::ReadTrendFile(const std::string& path) {
   const TrendCount c = CountTrendPasses(in, &progress);
   m_host->ReadProgress(100);
   m_host->ReadProgress(0);
-  m_bNewTrendEntries = c.passes > m_PassesDone;
-  m_PassesDone = c.passes;
+  // The entries an earlier test left in the file are not this test's passes.
+  const int own = std::max(0, c.passes - m_TrendPassesBefore.load());
+  m_bNewTrendEntries = own > m_PassesDone;
+  m_PassesDone = own;
   m_host->Passes(PassesFor(m_PassesDone, m_NumberOfPasses, m_PassDuration));
   return 1;
 }
@@ -534,6 +609,9 @@ void CFlexMonitor::FindCurrentPasses() {
   kv::ThreadUserReport scope(quiet);
   const int done = m_PassesDone;
   for (std::size_t i = 0; i < m_Files.size(); ++i) {
+    // A copy stored while the folder is searched has set the file's pass itself, newer than
+    // what the search found: that stays.
+    int seen = m_PassNo[i];
     for (int p = done; p >= std::max(done - 20, 0); --p) {
       const std::string copy = m_ProjectFolder + PassFileName(m_Files[i].FileName, p);
       if (!exists(copy)) continue;
@@ -544,7 +622,7 @@ void CFlexMonitor::FindCurrentPasses() {
       in->Close();
       if (duration == m_RefDuration[i]) {
         m_CurDuration[i] = duration;
-        m_PassNo[i] = p;
+        m_PassNo[i].compare_exchange_strong(seen, p);
         if (p > m_CopiedPass[i]) m_CopiedPass[i] = p;
         break;
       }
@@ -607,7 +685,7 @@ void CFlexMonitor::watchDirectory() {
       if (lastWriteTime(m_ProjectFolder + e.name, t)) m_lastQueried = t;
       std::lock_guard<std::mutex> g(m_recordLock);
       try {
-        HandleChange(e.name, static_cast<int>(e.action), t);
+        HandleChange(e.name, static_cast<int>(e.action), t, e.closedAfterWrite);
       } catch (const std::exception& ex) {
         // One file's trouble must not end the watch: the next change is handled as usual.
         WriteLogLine(std::string("get_active_file::get_active_file failed ") + ex.what(), 1);
@@ -616,7 +694,7 @@ void CFlexMonitor::watchDirectory() {
   }
 }
 
-void CFlexMonitor::HandleChange(const std::string& name, int action, std::int64_t t) {
+void CFlexMonitor::HandleChange(const std::string& name, int action, std::int64_t t, bool closedAfterWrite) {
   if (name.empty() || IsExcludedName(name)) return;
   const std::string actionText = ActionText(action);
   WriteLogLine("get_active_file:: Current File : " + name + actionText, 1);
@@ -629,6 +707,8 @@ void CFlexMonitor::HandleChange(const std::string& name, int action, std::int64_
       break;
     }
   if (i < 0) return;
+  // The file as its writer left it: a copy holding exactly these bytes has the finished file.
+  if (closedAfterWrite) m_closedStamp[i] = stampOf(m_ProjectFolder + name);
   {
     std::lock_guard<std::mutex> g(m_waitLock);
     ++m_changes[i];
@@ -696,6 +776,11 @@ void CFlexMonitor::HandleChange(const std::string& name, int action, std::int64_
       // instead of being lost.
       PostponeCopy(i, name, "fatigue calculation running");
       text = "get_active_file:: Show status: " + name + kv::format(" File-No. %i", i);
+    } else if (!m_bTimerRunning && m_bStarted && !m_timeFlag) {
+      // Monitoring is stopped while the rig (or the simulation) finishes its pass: the copy
+      // is made when monitoring starts again, so the pass is evaluated, not lost.
+      PostponeCopy(i, name, "monitoring stopped");
+      text = "get_active_file:: Show status: " + name + kv::format(" File-No. %i", i);
     } else {
       text = "get_active_file:: Show status: " + name + kv::format(" File-No. %i", i);
     }
@@ -703,7 +788,7 @@ void CFlexMonitor::HandleChange(const std::string& name, int action, std::int64_
   }
 }
 
-void CFlexMonitor::StartCopy(int index, const std::string& name) {
+void CFlexMonitor::StartCopy(int index, const std::string& name, const PendingFile* pending) {
   if (m_copyStarter) {
     m_copyStarter(index, name);
     return;
@@ -714,8 +799,9 @@ void CFlexMonitor::StartCopy(int index, const std::string& name) {
     try {
       auto done = std::make_shared<std::atomic<bool>>(false);
       // The index and the name go with the thread: the watch may have moved on when it starts.
-      m_copyThreads.push_back({done, std::jthread([this, index, name, done] {
-                                 copyFileThread(index, name);
+      const PendingFile put = pending ? *pending : PendingFile{};
+      m_copyThreads.push_back({done, std::jthread([this, index, name, put, done] {
+                                 copyFileThread(index, name, put.pass, put.look);
                                  // A change that came while this copy ran gets its copy now.
                                  if (m_PendingCopy[index] != 0) StartPendingCopies();
                                  *done = true;
@@ -753,8 +839,37 @@ void CFlexMonitor::PostponeCopy(int index, const std::string& name, const char* 
     std::lock_guard<std::mutex> g(m_threadsLock);
     m_pendingNames[static_cast<std::size_t>(index)] = name;
   }
+  // What the rig writes belongs to the pass its trend counted when it began to write it: a
+  // copy started later, when the trend may count the next pass, takes that pass while the file
+  // is the one written on since. A file put off for the first time, or begun anew since, takes
+  // the trend's count now.
+  const FileLook now = lookAt(m_ProjectFolder + NamePart(name));
+  const int count = TrendPassesNow();
+  {
+    std::lock_guard<std::mutex> g(m_threadsLock);
+    PendingFile& p = m_pendingFiles[static_cast<std::size_t>(index)];
+    if (m_PendingCopy[index] == 0 || !continues(p.look, now)) p.pass = count;
+    p.look = now;
+  }
   m_PendingCopy[index] = 1;
   WriteLogLine(kv::format("Copy_Thread:: copy of %s put off (%s) -> started after it", name.c_str(), why), 1);
+}
+
+int CFlexMonitor::TrendPassesNow() {
+  // Read afresh, also while a pass holds the monitor's own count still; counted again only
+  // when the file's length changed (it is asked at every change while copies are put off).
+  const std::string path = TrendFile();
+  if (path.empty()) return m_PassesDone;
+  const std::uint64_t length = GetFileLength(CFilename(path));
+  std::lock_guard<std::mutex> g(m_trendNowLock);
+  if (path != m_trendNowPath || length != m_trendNowLength) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return m_PassesDone;
+    m_trendNowCount = CountTrendPasses(in).passes;
+    m_trendNowPath = path;
+    m_trendNowLength = length;
+  }
+  return std::max(0, m_trendNowCount - m_TrendPassesBefore.load());
 }
 
 void CFlexMonitor::StartPendingCopies() {
@@ -762,16 +877,18 @@ void CFlexMonitor::StartPendingCopies() {
   for (std::size_t i = 0; i < m_Files.size(); ++i) {
     if (m_PendingCopy[i] == 0 || m_CopyFlag[i] != 0) continue;
     std::string name;
+    PendingFile pending;
     {
       std::lock_guard<std::mutex> g(m_threadsLock);
       name = m_pendingNames[i];
+      pending = m_pendingFiles[i];
     }
     m_PendingCopy[i] = 0;
     // Nothing written since the last stored copy (the change was that copy's own file
     // growing): no second copy of the same bytes.
     if (m_copiedStamp[i] != 0 && stampOf(m_ProjectFolder + NamePart(name)) == m_copiedStamp[i]) continue;
     ReadTrendFile(TrendFile());
-    StartCopy(static_cast<int>(i), name);
+    StartCopy(static_cast<int>(i), name, &pending);
     WriteLogLine("get_active_file:: File copy started: " + name + kv::format(" File-No. %i", static_cast<int>(i)), 1);
   }
 }
@@ -786,10 +903,10 @@ bool CFlexMonitor::WaitForChange(int index, unsigned& seen, int ms) {
 
 // ---- copy thread --------------------------------------------------------------------------
 
-int CFlexMonitor::copyFileThread(int i, std::string name) {
+int CFlexMonitor::copyFileThread(int i, std::string name, int passOfFile, FileLook fileThen) {
   QuietReport quiet;
   kv::ThreadUserReport scope(quiet);
-  const int pass = m_PassesDone;
+  int pass = m_PassesDone;
   if (i < 0 || static_cast<std::size_t>(i) >= m_Files.size()) return 0;
   if (m_bBusy) {
     WriteLogLine("Copy_Thread:: Fatigue calculation activ -> Cancel Copy Thread", 1);
@@ -822,6 +939,12 @@ int CFlexMonitor::copyFileThread(int i, std::string name) {
                    3);
       if (WaitForChange(i, seen, 1000)) return 3;
     }
+    // The file as the copy found it: when it is whole already and changes before the copy has
+    // taken it, the rig has written it again, maybe for its next pass.
+    const std::int64_t startStamp = stampOf(data);
+    // A copy put off takes the pass of the file as it was then, while this is that file written
+    // on; a file begun anew since is of the pass the trend counts now.
+    if (passOfFile >= 0) pass = continues(fileThen, lookAt(data)) ? passOfFile : TrendPassesNow();
     std::unique_ptr<CInputfile> in = openForStatus(data);
     if (!in) {
       WriteLogLine("Copy_Thread:: Could not open file " + data + " Terminate Copy Thread", 1);
@@ -855,24 +978,62 @@ int CFlexMonitor::copyFileThread(int i, std::string name) {
     }
     const std::uint64_t planned = static_cast<std::uint64_t>(std::max<std::int64_t>(frames.planned, 0)) *
                                   static_cast<std::uint64_t>(std::max(in->Header().pointsPerFrame, 0));
-    std::uint64_t limit = static_cast<std::uint64_t>(std::max<std::int64_t>(in->GetExpectedFileSize(), 0));
+    const bool startWhole = in->GetSampleCount(-1) >= planned;
     const double rate = in->GetSampleRate(-1);
-    std::uint64_t samples = 0, previous = 0;
     std::vector<char> buffer(kCopyBlock);
     std::ifstream src(data, std::ios::binary);
     std::uint64_t copied = 0;
+    // What is stored is the file as the rig finished it. Whether the copy holds the whole pass
+    // is told by the bytes it took, never by the file's header read after them: the rig may
+    // have written more in between, and a copy stored then would lack it. `whole`: the copy
+    // holds exactly the file's bytes as they were at `wholeStamp`, the planned samples among
+    // them, and the file has stayed so since `wholeSince`.
+    using Steady = std::chrono::steady_clock;
+    bool whole = false;
+    std::int64_t wholeStamp = 0;
+    Steady::time_point wholeSince;
     bool stoppedByClosing = false;
     for (;;) {
-      if (copied >= limit && samples >= planned) break;
       if (m_bClosing) {
         stoppedByClosing = true;
         break;
       }
-      // Only what was added since the last cycle, in blocks.
+      const std::int64_t before = stampOf(data);
+      const std::uint64_t length = GetFileLength(CFilename(data));
+      if (length < copied) {
+        // The rig began the file anew: the whole pass it held is the pass; a part of one is no
+        // pass, and what the rig writes now gets a copy of its own.
+        if (whole) break;
+        in->Close();
+        WriteLogLine("Copy_Thread:: File " + data + " begun anew -> no copy of the broken pass", 1);
+        PostponeCopy(i, name, "the file was begun anew");
+        return 8;
+      }
+      if (!whole && startWhole && before != startStamp) {
+        // Whole when the copy began, and written again before the copy had it: the new bytes
+        // may be of the rig's next pass, which gets a copy of its own.
+        in->Close();
+        WriteLogLine("Copy_Thread:: File " + data + " written again before it was copied -> copied anew", 1);
+        PostponeCopy(i, name, "the file was written again");
+        return 8;
+      }
+      if (whole && before != wholeStamp) {
+        // Written to again after it was whole. When the rig has entered its next pass meanwhile,
+        // the whole file the copy holds was its last of this pass; otherwise the rig puts this
+        // pass's file right (its header, before it closes the file), and as which bytes changed
+        // cannot be told, the copy begins afresh.
+        if (TrendPassesNow() > pass) break;
+        whole = false;
+        copied = 0;
+        if (std::fflush(out) != 0 || ftruncate(fileno(out), 0) != 0) throw std::runtime_error("cannot empty " + working);
+        std::rewind(out);
+      }
+      // What was added since the last cycle, in blocks, up to the length just measured.
       src.clear();
       src.seekg(static_cast<std::streamoff>(copied));
-      while (copied < GetFileLength(CFilename(data))) {
-        src.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+      while (copied < length) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), length - copied));
+        src.read(buffer.data(), static_cast<std::streamsize>(want));
         const std::streamsize got = src.gcount();
         if (got <= 0) break;
         if (std::fwrite(buffer.data(), 1, static_cast<std::size_t>(got), out) != static_cast<std::size_t>(got))
@@ -880,13 +1041,11 @@ int CFlexMonitor::copyFileThread(int i, std::string name) {
         copied += static_cast<std::uint64_t>(got);
         if (!src) break;
       }
+      if (m_copyProbe) m_copyProbe(i, copied);
       in->ReadHeader(0);
-      samples = in->GetSampleCount(-1);
+      const std::uint64_t samples = in->GetSampleCount(-1);
       ShowFileStatus(data, samples, planned, rate, lastWrite);
       m_CurDuration[i] = rate > 0.0 ? static_cast<double>(samples) / rate : 0.0;
-      if (samples == planned) break;
-      if (samples < previous) break;  // the rig began the file again
-      previous = samples;
       frames = ParseFrames(in->GetHeaderValue("FRAMES"));
       if (frames.onHold) {
         in->Close();
@@ -894,21 +1053,45 @@ int CFlexMonitor::copyFileThread(int i, std::string name) {
         m_BenchStopped = true;
         return 7;
       }
-      // Woken early by a change of the file or by closing.
-      if (WaitForChange(i, seen, 200)) {
+      // The header read tells of the copied bytes only when nothing was written while they were
+      // copied and it was read.
+      if (!whole && copied == length && samples >= planned && stampOf(data) == before) {
+        whole = true;
+        wholeStamp = before;
+        wholeSince = Steady::now();
+      }
+      int waitMs = 200;
+      if (whole) {
+        if (m_closedStamp[i] == wholeStamp) break;
+        const auto left = std::chrono::milliseconds(m_settleMs) -
+                          std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - wholeSince);
+        if (left.count() <= 0) break;
+        waitMs = static_cast<int>(std::min<std::int64_t>(waitMs, left.count()));
+      }
+      // Woken early by a change of the file (its close among them) or by closing.
+      if (WaitForChange(i, seen, waitMs)) {
         stoppedByClosing = true;
         break;
       }
-      limit = GetFileLength(CFilename(data));
     }
     in->Close();
-    const std::int64_t stamp = stampOf(data);
     std::fflush(out);
-    const std::uint64_t workingLength = copied;
     std::fclose(out);
     out = nullptr;
-    if (workingLength > limit) return 8;
     if (stoppedByClosing || m_bClosing) return 9;
+    // Its own bytes must hold the whole pass: that is what the pass counts.
+    std::uint64_t held = 0;
+    if (std::unique_ptr<CInputfile> check = openForStatus(working)) {
+      held = check->GetSampleCount(-1);
+      check->Close();
+    }
+    if (held < planned) {
+      WriteLogLine(kv::format("Copy_Thread:: %s holds %llu of %llu samples -> no pass copy", working.c_str(),
+                              static_cast<unsigned long long>(held), static_cast<unsigned long long>(planned)),
+                   1);
+      return 8;
+    }
+    const std::int64_t stamp = wholeStamp;
     // The pass copy appears under its name complete or not at all.
     WriteLogLine("Copy file " + working + " to " + target, 3);
     const std::string temporary = target + ".part";
@@ -1058,6 +1241,9 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
       }
       if (missing.empty()) chosen = q;
       else if (any) incomplete.push_back(kv::format("Fatigue calculation:: Pass %d not evaluated: %s missing", q, missing.c_str()));
+      // A pass the rig ran while nothing watched (the program was not running) has no copy;
+      // pass 0 is the time before the rig's first entry.
+      else if (q > 0) incomplete.push_back(kv::format("Fatigue calculation:: Pass %d not evaluated: none of its files was copied", q));
     }
     if (chosen < 0) {
       WriteLogLine("Fatigue calculation:: No new pass -> return", 1);
@@ -1290,7 +1476,16 @@ bool CFlexMonitor::evaluatePass(bool usePassNames, bool updateDisplay, bool forc
       // One row per pass number: a timer pass replaces the row its cut-short commit left, and
       // a forced pass run on a pass already booked replaces that pass's row, so sums over the
       // table and its trends count each pass once. Rows of pass 0 are the reference passes'.
-      if (passNames || evaluatedPass > 0) old = WithoutStatusRow(old, evaluatedPass);
+      if (evaluatedPass != 0 && (passNames || evaluatedPass > 0)) {
+        old = WithoutStatusRow(old, evaluatedPass);
+      } else if ((passNames || updateDisplay) && !m_Files.empty()) {
+        // Pass 0, before the rig's first trend entry (the button, or the copies of what the rig
+        // wrote before it): its row replaces the one such a pass left; the rows of the
+        // reference passes (one per reference file of a file, the first of them "REF") stay.
+        const std::string& list = m_Files[0].Note;
+        const int references = list.size() < 2 ? 0 : static_cast<int>(std::count(list.begin() + 1, list.end(), '\n'));
+        old = WithoutStatusRow(old, 0, std::max(references - 1, 0));
+      }
       if (!kv::writeFileAtomically(stage + tableName, old)) {
         failure = "the status table cannot be staged";
         told = kv::format(kv::LoadString(62141).c_str(), (m_ProjectFolder + tableName).c_str());
@@ -1415,9 +1610,20 @@ void CFlexMonitor::thinOutPassFiles() {
       DeleteFileIfExists(folder, CFilename(s.name));
     } else {
       std::error_code ec;
-      std::filesystem::create_directories(m_ProjectFolder + "archiv", ec);
+      const std::string archive = m_ProjectFolder + "archiv/";
+      std::filesystem::create_directories(archive, ec);
       WriteLogLine("Rename File " + m_ProjectFolder + s.name, 3);
-      MoveToArchive(folder, CFilename(s.name));
+      // A pass file that does not exist (a pass not reached, or moved already) is no failure.
+      if (exists(m_ProjectFolder + s.name) && !MoveToArchive(folder, CFilename(s.name))) {
+        const int error = errno;
+        const std::string why = exists(archive + s.name) ? std::string("a file of that name lies in the archive")
+                                                        : std::string(std::strerror(error));
+        WriteLogLine("Fatigue calculation:: " + s.name + " could not be moved into the archive: " + why, 1);
+        // Told once per file and run: the next passes try the move again.
+        if (m_archiveFailuresTold.insert(s.name).second)
+          m_host->Message(kv::format(kv::LoadString(39976).c_str(), (m_ProjectFolder + s.name).c_str(), archive.c_str()),
+                          kv::LoadString(35401));
+      }
     }
   }
 }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +33,14 @@
 class CKolvarDoc;
 
 namespace flex {
+
+// A rig file as the monitor saw it: its stamp (last write and length), its length, and whether
+// its header's frames are all there.
+struct FileLook {
+  std::int64_t stamp = 0;
+  std::uint64_t length = 0;
+  bool whole = false;
+};
 
 // What the simulated rig is doing, for the caption of its button.
 enum class SimulationState { Idle, Running, Finishing };
@@ -96,6 +105,11 @@ class CFlexMonitor {
   static constexpr int kTickMs = 10000;
   void SetTickInterval(int ms) { m_tickMs = ms > 0 ? ms : kTickMs; }
   int TickInterval() const { return m_tickMs; }
+  // A pass file whose copy holds the whole pass is stored once the rig has closed it, or, where
+  // no close can be seen (a scanned folder, a rig that keeps the file open), once it has stayed
+  // the same this long: the two seconds within which the watch takes changes for one.
+  static constexpr int kSettleMs = 2000;
+  void SetSettleTime(int ms) { m_settleMs = ms > 0 ? ms : kSettleMs; }
 
   // Takes the project and sets up a run; the threads of an earlier run end first.
   int StartMonitoring(const CKolvarDoc& project, bool checkReferences);
@@ -130,6 +144,9 @@ class CFlexMonitor {
   // Test seam: called at each step of a pass's commit ("damage file", "status table",
   // "flex file"); false stops the pass right there, as the program's end would.
   void SetCommitProbe(std::function<bool(const std::string&)> probe) { m_commitProbe = std::move(probe); }
+  // Test seam: called by a copy after each cycle's bytes, with the file's index and the bytes
+  // its working copy holds, before it looks at the file again (a rig may write meanwhile).
+  void SetCopyProbe(std::function<void(int, std::uint64_t)> probe) { m_copyProbe = std::move(probe); }
 
   int readFlexFile();
   // The monitor's values as FlexTest settings.
@@ -138,6 +155,13 @@ class CFlexMonitor {
                     int passes, double passDuration, int saveEachXth);
   void WriteLogLine(const std::string& text, int level) { m_log.WriteLogLine(text, level); }
   int ReadTrendFile(const std::string& path);
+  // "Define Trendfile": takes `path` as the test's trend file, reads it and writes the FlexTest
+  // file. The file the test's FlexTest file names keeps its count: the test goes on. Another
+  // one: a test under way goes on after the pass it evaluated last; a new test (no pass
+  // evaluated) begins at pass 1 after the entries the file holds, an earlier test's.
+  void DefineTrendFile(const std::string& path);
+  // A new test ("Flexdatei erstellen"): the entries its trend file holds are an earlier test's.
+  void BeginTestOnTrendFile();
   // The trend file as the watch thread reads it while the window may choose another.
   std::string TrendFile() const;
   void SetTrendFile(std::string path);
@@ -148,9 +172,12 @@ class CFlexMonitor {
 
   // One change record of the folder, with the file's last-write time (the watch thread's
   // work; public for the tests that drive it with chosen times).
-  void HandleChange(const std::string& name, int action, std::int64_t lastWrite);
+  // `closedAfterWrite`: the writer had closed the file by this change (the watch can tell).
+  void HandleChange(const std::string& name, int action, std::int64_t lastWrite, bool closedAfterWrite = false);
   // The copy of one pass of file `index` named `name` (as on disk).
-  int copyFileThread(int index, std::string name);
+  // `passOfFile`: the pass the file's bytes belong to while it is the file seen as `fileThen`
+  // (a copy put off); otherwise the passes done as the copy starts.
+  int copyFileThread(int index, std::string name, int passOfFile = -1, FileLook fileThen = {});
   // Replaces how a copy is started (the tests record instead of copying).
   void SetCopyStarter(std::function<void(int, const std::string&)> starter) { m_copyStarter = std::move(starter); }
   // The watch mode (the tests force the scan).
@@ -189,12 +216,14 @@ class CFlexMonitor {
   std::unique_ptr<CKolvarDoc> m_pProject;
   std::string m_ProjectFolder;  // ends with "/"
   std::string m_TrendFile, m_FilterFile;  // the trend file written only through SetTrendFile while a run is on
+  std::string m_TestTrendFile;  // the trend file as the FlexTest file names it
   std::atomic<bool> m_bFilterDefined{false};
   int m_NumberOfPasses = 1000;
   double m_PassDuration = 10.0;
   int m_SaveEachXth = 10;
   std::atomic<int> m_LastDamagePass{0};
-  std::atomic<int> m_PassesDone{0};
+  std::atomic<int> m_PassesDone{0};  // this test's passes: the trend file's after m_TrendPassesBefore
+  std::atomic<int> m_TrendPassesBefore{0};
   std::vector<std::string> m_ChannelNotes;
 
   // m_bTimerRunning: monitoring is on (the person's start). The tick stops timer 1 while it
@@ -211,7 +240,15 @@ class CFlexMonitor {
  private:
   void InitRun();
   void watchDirectory();
-  void StartCopy(int index, const std::string& name);
+  // A copy put off: the pass the trend counted when the rig began the file, and the file as
+  // it was seen last then.
+  struct PendingFile {
+    int pass = -1;
+    FileLook look;
+  };
+  void StartCopy(int index, const std::string& name, const PendingFile* pending = nullptr);
+  // The passes the trend file counts for this test, read now.
+  int TrendPassesNow();
   // Joins the copy threads that ended (as a copy starts, at every tick).
   void ReapCopyThreads();
   // Starts the copies that were put off (after a pass, at a tick).
@@ -241,6 +278,10 @@ class CFlexMonitor {
   bool m_timeFlag = false;
   std::mutex m_recordLock;  // one change record at a time
   mutable std::mutex m_trendLock;
+  std::mutex m_trendNowLock;  // the count TrendPassesNow read last
+  std::string m_trendNowPath;
+  std::uint64_t m_trendNowLength = 0;
+  int m_trendNowCount = 0;
   kv::DirectoryWatch m_watch;
   kv::DirectoryWatch::Mode m_watchMode = kv::DirectoryWatch::Mode::Automatic;
   int m_scanMs = 2000;
@@ -248,6 +289,7 @@ class CFlexMonitor {
 
   std::function<void(int, const std::string&)> m_copyStarter;
   std::function<bool(const std::string&)> m_commitProbe;
+  std::function<void(int, std::uint64_t)> m_copyProbe;
   bool m_probeStopped = false;
   std::mutex m_threadsLock;
   struct CopyThread {
@@ -256,17 +298,21 @@ class CFlexMonitor {
   };
   std::vector<CopyThread> m_copyThreads;
   std::vector<std::string> m_pendingNames;  // under m_threadsLock
+  std::vector<PendingFile> m_pendingFiles;  // under m_threadsLock
   std::jthread m_passThread;
   std::atomic<bool> m_passRunning{false}, m_stopPass{false};
   std::function<bool()> m_passCancel;
   std::mutex m_trendReadLock;
   int m_tickMs = kTickMs;
+  int m_settleMs = kSettleMs;
 
   std::mutex m_waitLock;
   std::condition_variable m_waitCv;
   std::unique_ptr<std::atomic<unsigned>[]> m_changes;  // change events per file
   std::unique_ptr<std::atomic<std::int64_t>[]> m_copiedStamp;  // the data file as its last copy saw it
+  std::unique_ptr<std::atomic<std::int64_t>[]> m_closedStamp;  // the data file as its writer last closed it
   bool m_channelBoxShown = false;
+  std::set<std::string> m_archiveFailuresTold;  // pass files whose failed archiving was told (pass thread)
   CFlexSimulation m_simulation;
 };
 

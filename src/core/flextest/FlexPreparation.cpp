@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <system_error>
@@ -15,9 +16,11 @@
 #include "core/dataio/TestInputFormat.h"
 #include "core/project/ProjektDoc.h"
 #include "core/project/ProjektNeu.h"
+#include "core/flextest/FlexFile.h"
 #include "core/flextest/FlexMonitor.h"
 #include "core/flextest/FlexRules.h"
 #include "core/services/MeasurementFiles.h"
+#include "platform/AtomicFile.h"
 #include "platform/CLocale.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
@@ -286,6 +289,22 @@ bool StoreFlexSettings(std::vector<CInputfileinfo>& working, CProjektDoc& projec
 
 // ---- the reference passes ------------------------------------------------------------------
 
+int EarlierTestsLastPass(const std::string& folder, const std::string& base) {
+  std::string text;
+  const std::string flex = findIgnoringCase(withSeparator(folder) + base + ".FLEX");
+  if (flex.empty() || !kv::readWholeFile(flex, text)) return -1;
+  FlexSettings s;
+  if (ParseFlexText(text, s) != FlexReadResult::Version11) return -1;
+  // Copies are made up to the passes the trend file counts for the test, which may be ahead of
+  // the pass evaluated last.
+  int last = s.lastDamagePass;
+  if (!s.trendFile.empty()) {
+    std::ifstream in(s.trendFile, std::ios::binary);
+    if (in) last = std::max(last, CountTrendPasses(in).passes - s.trendPassesBefore);
+  }
+  return std::max(last, 0);
+}
+
 std::vector<std::string> EarlierOutputs(const std::string& folder, const std::string& base,
                                         const std::vector<CInputfileinfo>& records) {
   std::vector<std::string> out;
@@ -310,18 +329,28 @@ std::vector<std::string> EarlierOutputs(const std::string& folder, const std::st
       const fs::path c = fs::weakly_canonical(fs::path(e), ec);
       referenceFiles.insert(ec ? e : c.string());
     }
+  // Only what this program wrote for the earlier test: pass files of the passes its FlexTest
+  // file and trend file know of, in the folder and in the archive the thinning moved them to.
+  // A user's file that merely looks like one (A_2024.RSP of a test that ran 40 passes) stays.
+  const int lastPass = EarlierTestsLastPass(folder, base);
   std::vector<std::string> passFiles;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code fe;
-    if (!it->is_regular_file(fe)) continue;
-    const std::string name = it->path().filename().string();
-    bool ofRecord = false;
-    for (const CInputfileinfo& r : records) ofRecord = ofRecord || IsPassFileOf(std::string(r.FileName), name);
-    if (!ofRecord) continue;
-    const fs::path c = fs::weakly_canonical(it->path(), fe);
-    if (referenceFiles.count(fe ? it->path().string() : c.string())) continue;
-    passFiles.push_back(withSeparator(folder) + name);
+  const std::string dir = withSeparator(folder.empty() ? std::string(".") : folder);
+  for (const std::string& sub : {std::string(), std::string("archiv/")}) {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir + sub, ec), end; lastPass >= 0 && !ec && it != end; it.increment(ec)) {
+      std::error_code fe;
+      if (!it->is_regular_file(fe)) continue;
+      const std::string name = it->path().filename().string();
+      bool ofRecord = false;
+      for (const CInputfileinfo& r : records) {
+        int pass = -1;
+        ofRecord = ofRecord || (IsPassFileOf(std::string(r.FileName), name, &pass) && pass >= 0 && pass <= lastPass);
+      }
+      if (!ofRecord) continue;
+      const fs::path c = fs::weakly_canonical(it->path(), fe);
+      if (referenceFiles.count(fe ? it->path().string() : c.string())) continue;
+      passFiles.push_back(withSeparator(folder) + sub + name);
+    }
   }
   std::sort(passFiles.begin(), passFiles.end());
   for (const std::string& f : passFiles)
@@ -382,6 +411,8 @@ ReferencePassOutcome RunReferencePasses(CProjektDoc& project, const std::vector<
   auto giveBack = [&] {
     monitor.TakeFileList(own);
     monitor.m_LastDamagePass = ran ? -1 : lastDamagePass;
+    // A new test: what its trend file counts already is an earlier test's.
+    if (ran) monitor.BeginTestOnTrendFile();
     if (n > 0)
       monitor.writeFlexFile(folder, monitor.TrendFile(), monitor.m_FilterFile, passes, passDuration, 10);
   };
@@ -459,6 +490,12 @@ ReferencePassOutcome RunReferencePasses(CProjektDoc& project, const std::vector<
   std::vector<std::string> kept;
   for (const auto& entry : aside) kept.push_back(entry.second);
   deleteListed(kept, report);
+  {
+    // The earlier test's archive, emptied of its pass files, goes too: the new test's archive
+    // holds only its own passes. Anything else in it keeps it.
+    std::error_code ec;
+    if (fs::is_directory(folder + "archiv", ec) && fs::is_empty(folder + "archiv", ec)) fs::remove(folder + "archiv", ec);
+  }
   if (readError) {
     giveBack();
     return ReferencePassOutcome::ReadError;

@@ -84,11 +84,17 @@ bool StoreFlexSettings(std::vector<CInputfileinfo>& working, CProjektDoc& projec
 // The outputs of an earlier preparation that exist: of the project (folder + base + ".FLEX",
 // ".FAT", ".STR", ".EFA", "_ABS.RMS", "_ABS.DAT", "_REL.RMS", "_REL.DAT", and the trends' data
 // "_ABS.DTA", "_REL.DTA") and of each distinct
-// reference longer than 3 characters (its result base + ".RAI", ".EKO"), and every pass file of
-// the records' data files in the folder (IsPassFileOf; the reference files excepted), each
-// once, found without regard to case.
+// reference longer than 3 characters (its result base + ".RAI", ".EKO"), and the pass files of
+// the records' data files that the earlier test wrote, in the folder and in its "archiv"
+// (IsPassFileOf, passes 0 to EarlierTestsLastPass; the reference files excepted), each once,
+// found without regard to case.
 std::vector<std::string> EarlierOutputs(const std::string& folder, const std::string& base,
                                         const std::vector<CInputfileinfo>& records);
+// The last pass of which the test prepared in the folder (its FlexTest file folder + base +
+// ".FLEX") may have written pass files: the larger of the pass its FlexTest file names as
+// evaluated last and the passes its trend file counts for it. -1 without a FlexTest file:
+// then no file of the folder is known to be a pass file of this program's.
+int EarlierTestsLastPass(const std::string& folder, const std::string& base);
 
 enum class ReferencePassOutcome { Declined, ReadError, Done, Cancelled };
 

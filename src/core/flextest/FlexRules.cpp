@@ -1,5 +1,6 @@
 #include "core/flextest/FlexRules.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -54,7 +55,7 @@ std::string ResultBaseName(const std::string& fileName) {
   return ext.empty() ? stem : stem + "_" + ext.substr(1);
 }
 
-bool IsPassFileOf(const std::string& fileName, const std::string& candidate) {
+bool IsPassFileOf(const std::string& fileName, const std::string& candidate, int* pass) {
   std::string stem, ext;
   splitName(kv::toUpper(NamePart(fileName)), stem, ext);
   const std::string c = kv::toUpper(NamePart(candidate));
@@ -73,7 +74,13 @@ bool IsPassFileOf(const std::string& fileName, const std::string& candidate) {
   for (const std::string& r : {ext, ext + ".PART", "_LAST" + ext, "F" + ext, std::string("F.FIL"),
                                base + ".RAI", base + ".EKO", "_LAST" + base + ".RAI", "_LAST" + base + ".EKO",
                                "F" + base + ".RAI", "F" + base + ".EKO"})
-    if (rest == r) return true;
+    if (rest == r) {
+      if (pass) {
+        const std::string number = c.substr(prefix.size(), at - prefix.size());
+        *pass = number.size() > 9 ? INT_MAX : std::atoi(number.c_str());
+      }
+      return true;
+    }
   return false;
 }
 
@@ -236,7 +243,9 @@ std::vector<ThinStep> PlanThinning(const std::vector<std::string>& fileNames,
   return plan;
 }
 
-std::string WithoutStatusRow(const std::string& table, int pass) {
+std::string WithoutStatusRow(const std::string& table, int pass) { return WithoutStatusRow(table, pass, 0); }
+
+std::string WithoutStatusRow(const std::string& table, int pass, int kept) {
   std::string out;
   std::size_t at = 0;
   bool first = true;
@@ -252,7 +261,7 @@ std::string WithoutStatusRow(const std::string& table, int pass) {
         const std::string p = kv::trim(f[2]);
         char* end = nullptr;
         const long long n = p.empty() ? 0 : std::strtoll(p.c_str(), &end, 10);
-        if (!p.empty() && end && *end == '\0' && n == pass) continue;
+        if (!p.empty() && end && *end == '\0' && n == pass && kept-- <= 0) continue;
       }
     }
     first = false;

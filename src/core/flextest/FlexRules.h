@@ -32,8 +32,9 @@ std::string ResultBaseName(const std::string& fileName);
 // Whether `candidate` (a name, any folder ignored) is one of the pass files of data file
 // `fileName`: a pass copy name_pppp.ext (any pass, "_%04i" written), its ".part" temporary,
 // its working copy "_last", its filtered copy "F" and filter settings "F.FIL", or the counting
-// result ".RAI" / ".EKO" of any of them. Case is ignored.
-bool IsPassFileOf(const std::string& fileName, const std::string& candidate);
+// result ".RAI" / ".EKO" of any of them. Case is ignored. `pass`, when given, receives the
+// pass the name carries.
+bool IsPassFileOf(const std::string& fileName, const std::string& candidate, int* pass = nullptr);
 
 // Files the watch never looks at: ".LOG", ".FML", ".RAI", ".EKO" or ".PRJ" in any case and
 // anywhere in the name.
@@ -93,5 +94,9 @@ std::vector<ThinStep> PlanThinning(const std::vector<std::string>& fileNames,
 // without the rows of pass `pass`: a row left by a pass whose commit was cut short before its
 // FlexTest file named it evaluated is replaced when that pass is evaluated again, not doubled.
 std::string WithoutStatusRow(const std::string& table, int pass);
+// The same for pass 0, keeping the first `kept` rows of pass 0: those of the reference passes
+// of "Flexdatei erstellen" (the first of them is the "REF" row, which always stays); a pass run
+// by the button before the rig's first pass replaces the row such a pass left before.
+std::string WithoutStatusRow(const std::string& table, int pass, int kept);
 
 }  // namespace flex

@@ -75,12 +75,17 @@ std::uint32_t GetColourTableEntry(int index, std::string) {
 std::uint32_t GetColourTableEntry(int index, kv::Profile& profile, ColourTableState& state) {
   int e = index % 16;
   if (e < 0) e += 16;
-  if (profile.getString("DefaultColors", Key(e)).empty()) FillMissing(profile, "DefaultColors", true);
-  if (profile.getString("Colors", Key(e)).empty()) {
-    FillMissing(profile, "Colors", false);
-    // The table in memory must see the colour just restored.
-    if (state.loaded) ReadColourTable(profile, state);
+  const bool defaultsMissing = profile.getString("DefaultColors", Key(e)).empty();
+  const bool coloursMissing = profile.getString("Colors", Key(e)).empty();
+  if (defaultsMissing || coloursMissing) {
+    // One rewrite of the profile for all the keys restored, not one (and its sync) for each:
+    // a plot's first colours are asked for while the window waits.
+    kv::Profile::Batch batch(profile);
+    if (defaultsMissing) FillMissing(profile, "DefaultColors", true);
+    if (coloursMissing) FillMissing(profile, "Colors", false);
   }
+  // The table in memory must see the colours just restored.
+  if (coloursMissing && state.loaded) ReadColourTable(profile, state);
   if (!state.loaded) ReadColourTable(profile, state);
   return state.colours[static_cast<std::size_t>(e)];
 }

@@ -7,8 +7,32 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 namespace kv::krs {
+
+namespace {
+thread_local Hdf5ReadWatch* t_watch = nullptr;
+// A dataset read of more than this goes piece by piece under a watch.
+constexpr std::size_t kWatchedPieceBytes = 1u << 20;
+}  // namespace
+
+Hdf5ReadWatch::Hdf5ReadWatch(std::function<bool()> cancelled, std::function<void(int)> probed)
+    : m_cancelled(std::move(cancelled)), m_probed(std::move(probed)), m_outer(t_watch) {
+  t_watch = this;
+}
+
+Hdf5ReadWatch::~Hdf5ReadWatch() { t_watch = m_outer; }
+
+bool Hdf5ReadWatch::stopNow() {
+  if (!m_stopped && m_cancelled && m_cancelled()) m_stopped = true;
+  return m_stopped;
+}
+
+Hdf5ReadWatch* Hdf5ReadWatch::current() { return t_watch; }
+bool Hdf5ReadWatch::StopNow() { return t_watch && t_watch->stopNow(); }
+bool Hdf5ReadWatch::Stopped() { return t_watch && t_watch->stopped(); }
+
 
 namespace {
 
@@ -401,8 +425,33 @@ int Hdf5File::readWhole(const std::string& path, hid_t memType, H5T_class_t cls,
   }
   std::size_t n = 1;
   for (hsize_t e : dims) n *= static_cast<std::size_t>(e);
+  Hdf5ReadWatch* watch = Hdf5ReadWatch::current();
+  if (watch && watch->stopNow()) {
+    m_error = kHdf5ReadFailed;
+    return 0;
+  }
   out.resize(n);
-  if (n > 0 && H5Dread(ds, memType, H5S_ALL, H5S_ALL, H5P_DEFAULT, out.data()) < 0) {
+  if (n == 0) return 0;
+  const std::size_t rowValues = n / static_cast<std::size_t>(dims[0]);
+  const std::size_t rowsPerPiece = std::max<std::size_t>(1, kWatchedPieceBytes / (rowValues * sizeof(T)));
+  bool ok = true;
+  if (!watch || static_cast<std::size_t>(dims[0]) <= rowsPerPiece) {
+    ok = H5Dread(ds, memType, H5S_ALL, H5S_ALL, H5P_DEFAULT, out.data()) >= 0;
+  } else {
+    // Piece by piece along the first extent, the watch asked between pieces: a Cancel is heard
+    // within one piece of slow storage.
+    Hdf5Id space(H5Dget_space(ds));
+    for (hsize_t first = 0; ok && first < dims[0]; first += rowsPerPiece) {
+      if (first > 0 && watch->stopNow()) ok = false;
+      hsize_t start[2] = {first, 0};
+      hsize_t count[2] = {std::min<hsize_t>(rowsPerPiece, dims[0] - first), rank == 2 ? dims[1] : 1};
+      Hdf5Id mem(H5Screate_simple(rank, count, nullptr));
+      ok = ok && space.valid() && mem.valid() &&
+           H5Sselect_hyperslab(space, H5S_SELECT_SET, start, nullptr, count, nullptr) >= 0 &&
+           H5Dread(ds, memType, mem, space, H5P_DEFAULT, out.data() + first * rowValues) >= 0;
+    }
+  }
+  if (!ok) {
     out.clear();
     m_error = kHdf5ReadFailed;
     return 0;

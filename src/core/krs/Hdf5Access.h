@@ -11,10 +11,44 @@
 #include <hdf5.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace kv::krs {
+
+// The Cancel and the progress of the results-file work of one thread (a worker behind a
+// progress window). While one lives on a thread, every open of an existing file there probes
+// it under the watch (the probe hears the Cancel and tells how far it read the file, in
+// percent), and every dataset read asks it first and a large one between its pieces. A read it
+// stopped fails as one that could not be done; `stopped()` tells the two apart. The innermost
+// watch of a thread is the one asked.
+class Hdf5ReadWatch {
+ public:
+  explicit Hdf5ReadWatch(std::function<bool()> cancelled, std::function<void(int percent)> probed = {});
+  ~Hdf5ReadWatch();
+  Hdf5ReadWatch(const Hdf5ReadWatch&) = delete;
+  Hdf5ReadWatch& operator=(const Hdf5ReadWatch&) = delete;
+
+  // Whether the work is to stop: the watch's Cancel, asked until it once said yes.
+  bool stopNow();
+  bool stopped() const { return m_stopped; }
+  void tellProbed(int percent) const {
+    if (m_probed) m_probed(percent);
+  }
+  // The thread's innermost watch, or null.
+  static Hdf5ReadWatch* current();
+  // stopNow() of the thread's watch; false without one.
+  static bool StopNow();
+  // Whether the thread's watch stopped a read; false without one.
+  static bool Stopped();
+
+ private:
+  std::function<bool()> m_cancelled;
+  std::function<void(int)> m_probed;
+  bool m_stopped = false;
+  Hdf5ReadWatch* m_outer = nullptr;
+};
 
 // The file layer's failure codes (the last one recorded wins; successes never clear it).
 enum Hdf5FileError : int {

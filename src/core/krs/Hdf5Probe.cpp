@@ -20,7 +20,17 @@ namespace kv::krs {
 namespace {
 
 constexpr int kMostObjects = 1000000;
-constexpr std::uint64_t kSlabBytes = 16u << 20;
+// Small enough that a slab of slow storage (a network share) comes in well within the parent's
+// wait between two reports.
+constexpr std::uint64_t kSlabBytes = 4u << 20;
+
+// How far the child's read got: the stored bytes of the datasets read so far, and one for
+// every object, told to the parent as it grows.
+std::uint64_t g_done = 0;
+void advance(std::uint64_t bytes) {
+  g_done += bytes;
+  office::ReportChildProgress(g_done);
+}
 
 // A read that failed because the file asked for more memory than the child has, or than its
 // size allows: the same read in the program would take that memory, so the file is unsafe.
@@ -103,8 +113,9 @@ std::vector<Hdf5Id> readerTypes(hid_t fileType) {
 }
 
 // One read of the dataset in `memType`: whole (as the readers read it) when it fits a slab,
-// else slab by slab along its first extent.
-void readAs(hid_t ds, hid_t memType) {
+// else slab by slab along its first extent. `storedElement`: the bytes of an element in the
+// file, told as progress for each slab read (0: the dataset's bytes were told already).
+void readAs(hid_t ds, hid_t memType, std::size_t storedElement) {
   const std::size_t element = std::max<std::size_t>(H5Tget_size(memType), 1);
   std::vector<hsize_t> dims;
   int rank = 1;
@@ -130,6 +141,7 @@ void readAs(hid_t ds, hid_t memType) {
     } else if (variable) {
       H5Dvlen_reclaim(memType, fileSpace, dxpl, buffer.data());
     }
+    advance(dims[0] * rowValues * storedElement);
     return;
   }
   for (hsize_t first = 0; first < dims[0]; first += rowsPerSlab) {
@@ -145,14 +157,16 @@ void readAs(hid_t ds, hid_t memType) {
       return;
     }
     if (variable) H5Dvlen_reclaim(memType, memSpace, dxpl, buffer.data());
+    advance(count[0] * rowValues * storedElement);
   }
 }
 
 void readDataset(hid_t ds) {
   Hdf5Id fileType(H5Dget_type(ds));
   if (!fileType.valid()) return;
+  std::size_t stored = H5Tget_size(fileType);
   for (const Hdf5Id& memType : readerTypes(fileType))
-    if (memType.valid()) readAs(ds, memType);
+    if (memType.valid()) readAs(ds, memType, std::exchange(stored, 0));
 }
 
 struct Walk {
@@ -187,6 +201,7 @@ void readGroupAt(hid_t file, const std::string& path, Walk& walk, int depth) {
       continue;
     }
     if (!walk.visited.insert({oi.fileno, oi.addr}).second) continue;
+    advance(1);
     readAttributes(object);
     if (oi.type == H5O_TYPE_DATASET) readDataset(object);
     else if (oi.type == H5O_TYPE_GROUP) readGroupAt(file, child, walk, depth + 1);
@@ -196,6 +211,7 @@ void readGroupAt(hid_t file, const std::string& path, Walk& walk, int depth) {
 }  // namespace
 
 void ReadHdf5Whole(hid_t file) {
+  g_done = 0;
   Hdf5Id root(H5Oopen(file, "/", H5P_DEFAULT));
   if (root.valid()) readAttributes(root);
   Walk walk;
@@ -204,12 +220,12 @@ void ReadHdf5Whole(hid_t file) {
 
 namespace {
 
-// The child reads the file whole: its time goes with the file's size (a damaged one that makes
-// the library spin is stopped within seconds), and so does the memory it may take beyond a
-// slab and the library's caches, up to what a large file needs.
+// The child reads the file whole: its processor time goes with the file's size, without a
+// ceiling (a damaged one that makes the library spin is stopped within seconds), and so does
+// the memory it may take beyond a slab and the library's caches, up to what a large file needs.
 office::ChildLimits limitsFor(std::uint64_t bytes) {
   office::ChildLimits limits;
-  limits.seconds = static_cast<int>(std::clamp<std::uint64_t>(5 + bytes / (8u << 20), 5, 600));
+  limits.seconds = static_cast<int>(std::min<std::uint64_t>(5 + bytes / (8u << 20), 1u << 30));
   limits.memoryBytes = std::clamp<std::uint64_t>((96ull << 20) + 16 * bytes, 96ull << 20, 512ull << 20);
   limits.outputBytes = 16;
   return limits;
@@ -250,7 +266,12 @@ std::map<FileKey, bool> g_answers;
 
 }  // namespace
 
-Hdf5ProbeAnswer Hdf5ProbeFile(const std::string& path, const std::function<bool()>& cancelled) {
+// How long the parent waits for the child's next report: a slab of slow storage, a network
+// share's, comes in within it; a child that no longer reads (storage that hangs) is stopped.
+constexpr int kQuietSeconds = 60;
+
+Hdf5ProbeAnswer Hdf5ProbeFile(const std::string& path, const std::function<bool()>& cancelled,
+                              const std::function<void(int)>& progress) {
   FileKey key;
   if (!keyOf(path, key)) return Hdf5ProbeAnswer::Safe;
   {
@@ -258,8 +279,15 @@ Hdf5ProbeAnswer Hdf5ProbeFile(const std::string& path, const std::function<bool(
     if (auto it = g_answers.find(key); it != g_answers.end())
       return it->second ? Hdf5ProbeAnswer::Safe : Hdf5ProbeAnswer::Unsafe;
   }
-  office::ChildLimits limits = limitsFor(static_cast<std::uint64_t>(std::get<2>(key)));
+  const auto bytes = static_cast<std::uint64_t>(std::get<2>(key));
+  office::ChildLimits limits = limitsFor(bytes);
   limits.cancelled = cancelled;
+  // The wait follows the child's reading: a good file on slow storage takes what its reading
+  // takes, never a time set by its size.
+  limits.quietSeconds = kQuietSeconds;
+  limits.progress = [&](std::uint64_t done) {
+    if (progress) progress(static_cast<int>(std::min<std::uint64_t>(99, bytes > 0 ? done * 100 / bytes : 0)));
+  };
   const office::ChildEnd end = readInChild([&] {
     Hdf5Id fapl(H5Pcreate(H5P_FILE_ACCESS));
     H5Pset_fclose_degree(fapl, H5F_CLOSE_STRONG);
@@ -273,7 +301,12 @@ Hdf5ProbeAnswer Hdf5ProbeFile(const std::string& path, const std::function<bool(
   return safe ? Hdf5ProbeAnswer::Safe : Hdf5ProbeAnswer::Unsafe;
 }
 
-bool Hdf5FileIsSafeToOpen(const std::string& path) { return Hdf5ProbeFile(path) == Hdf5ProbeAnswer::Safe; }
+bool Hdf5FileIsSafeToOpen(const std::string& path) {
+  Hdf5ReadWatch* watch = Hdf5ReadWatch::current();
+  if (!watch) return Hdf5ProbeFile(path) == Hdf5ProbeAnswer::Safe;
+  return Hdf5ProbeFile(path, [watch] { return watch->stopNow(); }, [watch](int p) { watch->tellProbed(p); }) ==
+         Hdf5ProbeAnswer::Safe;
+}
 
 void Hdf5FileWrittenHere(const std::string& path) {
   FileKey key;

@@ -282,6 +282,12 @@ int ResultSetsLayout::readStoredColumn(hid_t set, int column, int columns, int r
   std::vector<float> block(static_cast<std::size_t>(std::min<hsize_t>(blockRows, rows) * width));
   Hdf5Id space(H5Dget_space(set));
   for (hsize_t first = 0; first < static_cast<hsize_t>(rows); first += blockRows) {
+    // A Cancel of the thread's read watch is heard between blocks.
+    if (Hdf5ReadWatch::StopNow()) {
+      values.clear();
+      fail(kKrsReadFailed, "the read of a result set was cancelled");
+      return 0;
+    }
     const hsize_t n = std::min<hsize_t>(blockRows, static_cast<hsize_t>(rows) - first);
     hsize_t start[2] = {first, 0};
     hsize_t count[2] = {n, width};

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <optional>
 
 #include "core/documents/KolvarDoc.h"
 #include "core/general/Abort.h"
 #include "core/general/ReportFile.h"
+#include "core/krs/Hdf5Access.h"
 #include "core/krs/Hdf5KrsWriter.h"
 #include "platform/Format.h"
 #include "platform/Parallel.h"
@@ -285,20 +287,35 @@ CAbmischungKrsReader::CAbmischungKrsReader(const std::vector<CInputfileinfo>* re
       m_targets(targets), m_names(channelNames ? channelNames : &m_ownNames) {}
 
 int CAbmischungKrsReader::SelectGroups(const std::string& path, const GroupChooser& choose) {
+  std::vector<KrsGroupEntry> list;
+  const int read = ReadGroupList(path, list);
+  return read == 1 ? ChooseGroups(std::move(list), choose) : read;
+}
+
+int CAbmischungKrsReader::ReadGroupList(const std::string& path, std::vector<KrsGroupEntry>& list) {
+  list.clear();
   if (path.empty()) return 0;
   std::vector<kv::krs::KrsNodeGroup> groups;
-  m_skipped.clear();
+  std::vector<kv::krs::KrsSkippedGroup> skipped;
   {
     kv::krs::Hdf5KrsWriter file(path, false, false);
-    if (file.getOpenError() == 1 || !file.hasResults()) return 0;
-    // One malformed group is left out (and named by the page); the others stay choosable.
-    if (!file.readGroups(groups, &m_skipped)) return 0;
+    const bool read = file.getOpenError() != 1 && file.hasResults() && file.readGroups(groups, &skipped);
+    if (kv::krs::Hdf5ReadWatch::Stopped()) return 2;
+    if (!read) {
+      m_skipped.clear();
+      return 0;
+    }
   }  // closed before the dialog: a file is never held open while the person chooses
-  std::vector<KrsGroupEntry> list;
+  // One malformed group is left out (and named by the page); the others stay choosable.
+  m_skipped = std::move(skipped);
   list.reserve(groups.size());
   for (kv::krs::KrsNodeGroup& g : groups)
     list.push_back(KrsGroupEntry{g.id, std::move(g.name), std::move(g.nodes), std::move(g.elements), 0});
   PreselectGroups(list);
+  return 1;
+}
+
+int CAbmischungKrsReader::ChooseGroups(std::vector<KrsGroupEntry> list, const GroupChooser& choose) {
   std::vector<KrsGroupEntry> shown = list;
   if (!choose || !choose(shown)) {
     m_groups = std::move(list);
@@ -318,40 +335,24 @@ int CAbmischungKrsReader::ReadGroupDamage(const std::string& path, std::vector<d
   KrsReadFault local = KrsReadFault::None;
   KrsReadFault& why = fault ? *fault : local;
   why = KrsReadFault::None;
-  if (path.empty()) {
-    why = KrsReadFault::Missing;
+  // A step that failed because the thread's read watch stopped it was cancelled, not refused.
+  const auto failed = [&why](KrsReadFault f) {
+    why = kv::krs::Hdf5ReadWatch::Stopped() ? KrsReadFault::Cancelled : f;
     return 0;
-  }
+  };
+  if (path.empty()) return failed(KrsReadFault::Missing);
   std::vector<int> labels;
   std::vector<float> values;
   {
     std::error_code ec;
-    if (!fs::exists(fs::path(path), ec)) {
-      why = KrsReadFault::Missing;
-      return 0;
-    }
+    if (!fs::exists(fs::path(path), ec)) return failed(KrsReadFault::Missing);
     kv::krs::Hdf5KrsWriter file(path, false, false);
-    if (file.getOpenError() == 1) {
-      why = KrsReadFault::NotOpened;
-      return 0;
-    }
-    if (!file.hasResults()) {
-      why = KrsReadFault::NoResults;
-      return 0;
-    }
-    if (file.readAnalysisGroupNodes(labels) <= 0) {
-      why = KrsReadFault::NoAnalysisNodes;
-      return 0;
-    }
+    if (file.getOpenError() == 1) return failed(KrsReadFault::NotOpened);
+    if (!file.hasResults()) return failed(KrsReadFault::NoResults);
+    if (file.readAnalysisGroupNodes(labels) <= 0) return failed(KrsReadFault::NoAnalysisNodes);
     const int column = FindDamageColumn(file);
-    if (column < 0) {
-      why = KrsReadFault::NoDamage;
-      return 0;
-    }
-    if (file.readResultColumn(0, column, 1.0f, values) <= 0) {
-      why = KrsReadFault::NoDamageValues;
-      return 0;
-    }
+    if (column < 0) return failed(KrsReadFault::NoDamage);
+    if (file.readResultColumn(0, column, 1.0f, values) <= 0) return failed(KrsReadFault::NoDamageValues);
   }
   // The order of the rows is looked at once per file, not per group: rows out of label order
   // are indexed by label (or, when labels repeat or spread far, sorted).
@@ -406,6 +407,24 @@ int CAbmischungKrsReader::LoadFileDamages(CAbort* progress, std::vector<KrsFaile
   m_fileCoverage.clear();
   if (m_folder.empty()) return 0;
   const std::size_t n = m_listed->size();
+  // The bar goes on while a file is opened (its probe tells how far it got), and the Cancel is
+  // heard inside the file, not only between files.
+  std::size_t at = 0;
+  int inFile = 0;
+  const auto percent = [&] { return static_cast<int>((100 * at + static_cast<std::size_t>(inFile)) / std::max<std::size_t>(n, 1)); };
+  std::optional<kv::krs::Hdf5ReadWatch> watch;
+  if (progress)
+    watch.emplace([&] { return progress->SetPercent(percent()) != 0 || progress->IsCancelled() != 0; },
+                  [&](int p) { inFile = std::clamp(p, 0, 99); });
+  // What was not read has no damages: no row of another load or other groups stays.
+  const auto emptyFrom = [&](std::size_t i) {
+    for (std::size_t j = i; j < n; ++j)
+      if ((*m_listed)[j] < m_damage->size()) {
+        std::vector<double>& rest = (*m_damage)[(*m_listed)[j]];
+        std::fill(rest.begin(), rest.end(), 0.0);
+      }
+    return 2;
+  };
   int result = 1;
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t p = (*m_listed)[i];
@@ -413,23 +432,18 @@ int CAbmischungKrsReader::LoadFileDamages(CAbort* progress, std::vector<KrsFaile
       result = 0;
       continue;
     }
+    at = i;
+    inFile = 0;
     if (progress) {
       progress->SetFileLines(KrsNameOf((*m_records)[p]), "");
-      if (progress->SetPercent(static_cast<int>(100 * i / n)) != 0 || progress->IsCancelled()) {
-        // What was not read has no damages: no row of another load or other groups stays.
-        for (std::size_t j = i; j < n; ++j)
-          if ((*m_listed)[j] < m_damage->size()) {
-            std::vector<double>& rest = (*m_damage)[(*m_listed)[j]];
-            std::fill(rest.begin(), rest.end(), 0.0);
-          }
-        return 2;
-      }
+      if (progress->SetPercent(percent()) != 0 || progress->IsCancelled()) return emptyFrom(i);
     }
     std::vector<double>& row = (*m_damage)[p];
     std::fill(row.begin(), row.end(), 0.0);
     KrsReadFault fault = KrsReadFault::None;
     if (m_beforeEachFile) m_beforeEachFile(ResultsFileName(p));
     if (!ReadGroupDamage(ResultsFileName(p), row, &fault, &m_fileCoverage)) {
+      if (fault == KrsReadFault::Cancelled) return emptyFrom(i);
       result = 0;
       if (failed) failed->push_back(KrsFailedFile{ResultsFileName(p), fault});
     } else if (loaded) {
@@ -469,7 +483,8 @@ std::string FailedFilesText(const std::vector<KrsFailedFile>& failed) {
       case KrsReadFault::NoResults: id = 64412; break;
       case KrsReadFault::NoAnalysisNodes: id = 64413; break;
       case KrsReadFault::NoDamage: id = 64414; break;
-      case KrsReadFault::NoDamageValues: id = 64415; break;
+      case KrsReadFault::NoDamageValues:
+      case KrsReadFault::Cancelled: id = 64415; break;
     }
     if (!text.empty()) text += '\n';
     text += kv::format(kv::LoadString(64409).c_str(), f.path.c_str(), kv::LoadString(id).c_str());

@@ -68,6 +68,7 @@ enum class KrsReadFault {
   NoAnalysisNodes,   // no node list of the analysis group
   NoDamage,          // no stored quantity named "Damage"
   NoDamageValues,    // the damage column could not be read
+  Cancelled,         // the thread's read watch (kv::krs::Hdf5ReadWatch) stopped the read
 };
 
 // One file of "Lade Einzeldateien" that could not be loaded.
@@ -106,6 +107,13 @@ class CAbmischungKrsReader {
   // 0: the groups could not be read; 1: accepted (channel count and names replaced by the
   // selected groups); 2: cancelled (nothing changed).
   int SelectGroups(const std::string& path, const GroupChooser& choose);
+  // SelectGroups in its two steps, so that the reading may run on a worker and the dialog on
+  // the window's thread. The file's groups, preselected: 1 when read, 0 when not, 2 when the
+  // thread's read watch stopped the read (nothing changed).
+  int ReadGroupList(const std::string& path, std::vector<KrsGroupEntry>& list);
+  // The dialog over the groups ReadGroupList gave, and the page's channels from what the person
+  // accepted: 1 accepted, 2 cancelled.
+  int ChooseGroups(std::vector<KrsGroupEntry> list, const GroupChooser& choose);
   // The group means of one file into `out` (one per channel); 1 when read, 0 when not (the
   // output is then left as it was).
   // `fault`, when given, says why nothing was read; `coverage`, when given, gets an entry for
@@ -115,8 +123,9 @@ class CAbmischungKrsReader {
   int LoadTargetDamage(const std::string& path, KrsReadFault* fault = nullptr);
   // Every listed file's row from results folder + data-file stem + ".krs". 1: all were read;
   // 0: any failed (the others are loaded all the same, and `failed` lists the ones that were
-  // not); 2: cancelled in `progress` (checked before every file): the files read before keep
-  // their rows, the rows of the files not reached are emptied. `loaded`, when given, gets one
+  // not); 2: cancelled in `progress` (asked before every file and, while one is opened and
+  // read, a few times a second): the files read before keep their rows, the rows of the file
+  // being read and of the files not reached are emptied. `loaded`, when given, gets one
   // flag per project record: set for each listed file whose row was read.
   int LoadFileDamages(CAbort* progress, std::vector<KrsFailedFile>* failed = nullptr,
                       std::vector<bool>* loaded = nullptr);

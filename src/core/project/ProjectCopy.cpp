@@ -306,11 +306,16 @@ CProjectCopyResult CopyProject(const CProjectCopySettings& s, kv::UserReport& re
   return result;
 }
 
-int DeleteCopiedSources(const std::vector<std::string>& copied) {
+int DeleteCopiedSources(const std::vector<std::string>& copied, kv::ProgressSink* progress) {
   int n = 0;
-  for (const std::string& p : copied) {
+  for (std::size_t i = 0; i < copied.size(); ++i) {
+    if (progress) {
+      const int percent = static_cast<int>(100 * i / copied.size());
+      progress->setBar(percent, std::to_string(percent) + " %");
+      if (progress->processEvents()) break;
+    }
     std::error_code ec;
-    if (fs::remove(p, ec)) ++n;
+    if (fs::remove(copied[i], ec)) ++n;
   }
   return n;
 }

@@ -58,5 +58,7 @@ CProjectCopyResult CopyProject(const CProjectCopySettings& settings, kv::UserRep
                                const ComponentLister& components = DefaultComponentLister(),
                                kv::ProgressSink* progress = nullptr);
 
-// Deletes the given sources in order; failures are passed over. Returns the number deleted.
-int DeleteCopiedSources(const std::vector<std::string>& copied);
+// Deletes the given sources in order; failures are passed over. With a `progress` sink the bar
+// follows the files, and a cancel asked between two files stops there (the sources not reached
+// stay). Returns the number deleted.
+int DeleteCopiedSources(const std::vector<std::string>& copied, kv::ProgressSink* progress = nullptr);

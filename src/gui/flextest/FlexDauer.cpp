@@ -300,13 +300,9 @@ CFlexDauer::CFlexDauer(QWidget* pane) : QWidget(pane), m_pane(pane) {
                                       : QFileDialog::getOpenFileName(this, QString(), Q(m_monitor->m_ProjectFolder),
                                                                      T("Trend-File (*.DAT)"));
     if (f.isEmpty()) return;
-    flex::CFlexMonitor& m = *m_monitor;
-    m.SetTrendFile(f.toStdString());
     label(389)->setText(QFileInfo(f).absolutePath());
     label(595)->setText(QFileInfo(f).fileName());
-    m.ReadTrendFile(m.m_TrendFile);
-    m.writeFlexFile(m.m_ProjectFolder, m.m_TrendFile, m.m_FilterFile, m.m_NumberOfPasses, m.m_PassDuration,
-                    m.m_SaveEachXth);
+    m_monitor->DefineTrendFile(f.toStdString());
   });
   connect(button(795), &QPushButton::clicked, this, [this] {
     const QString f = QFileDialog::getOpenFileName(this, QString(), Q(m_monitor->m_ProjectFolder),

@@ -9,7 +9,12 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 namespace kvgui {
 
@@ -45,7 +50,21 @@ StallWatch::Clock StallWatch::now() {
       .count();
 }
 
+StallWatch::Clock StallWatch::waited() const {
+  if (m_schedstat < 0) return 0;
+  // "run time, run-queue wait, time slices", in nanoseconds.
+  char text[96];
+  const ssize_t got = pread(m_schedstat, text, sizeof text - 1, 0);
+  if (got <= 0) return 0;
+  text[got] = '\0';
+  char* end = nullptr;
+  std::strtoll(text, &end, 10);
+  return end ? std::strtoll(end, nullptr, 10) : 0;
+}
+
 StallWatch::StallWatch(int limitMs) : m_limitMs(limitMs) {
+  m_schedstat = open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+  m_lastWaited.store(waited());
   m_lastPing.store(now());
   g_watch.store(this);
   if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(thread())) {
@@ -67,6 +86,7 @@ StallWatch::~StallWatch() {
   }
   m_wake.notify_all();
   m_looker.join();
+  if (m_schedstat >= 0) close(m_schedstat);
   if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
   g_watch.store(nullptr);
 }
@@ -85,8 +105,10 @@ std::string StallWatch::holderNow() const {
 
 void StallWatch::ping() {
   const Clock at = now();
-  if (!m_paused.load()) closeStretch(at);
+  const Clock waitedAt = waited();
+  if (!m_paused.load()) closeStretch(at, waitedAt);
   m_lastPing.store(at);
+  m_lastWaited.store(waitedAt);
   std::lock_guard lock(m_mutex);
   m_stretch.fetch_add(1);
   m_input.clear();
@@ -94,8 +116,9 @@ void StallWatch::ping() {
   m_lastHolder = holderNow();
 }
 
-void StallWatch::closeStretch(Clock at) {
-  const int ms = static_cast<int>((at - m_lastPing.load()) / 1000000);
+void StallWatch::closeStretch(Clock at, Clock waitedAt) {
+  const Clock noProcessor = std::max<Clock>(0, waitedAt - m_lastWaited.load());
+  const int ms = static_cast<int>(std::max<Clock>(0, at - m_lastPing.load() - noProcessor) / 1000000);
   std::lock_guard lock(m_mutex);
   if (ms <= m_longest.ms && ms <= m_limitMs) return;
   Stall s;
@@ -179,6 +202,7 @@ void StallWatch::pause() {
 
 void StallWatch::resume() {
   // The test's own stretch before this is none of the program's.
+  m_lastWaited.store(waited());
   m_lastPing.store(now());
   m_paused.store(false);
   ping();

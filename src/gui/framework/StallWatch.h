@@ -9,6 +9,10 @@
 // A thread of the watch looks on while a stretch goes on and takes down what holds the GUI
 // thread at that moment (when the stretch ends, the command that caused it may have returned).
 // The program itself never starts one: nothing of it runs unless a watch lives.
+//
+// A stretch is the time the thread worked or waited for the program; the time in which the
+// system had no processor for it (its run-queue wait, from /proc's schedstat) is taken off: a
+// machine busy with other work is no frozen window.
 #include <QObject>
 
 #include <atomic>
@@ -65,8 +69,10 @@ class StallWatch final : public QObject {
  private:
   using Clock = std::int64_t;  // steady-clock nanoseconds
   static Clock now();
+  // The GUI thread's run-queue wait so far (ns); 0 where the system does not tell it.
+  Clock waited() const;
   void ping();
-  void closeStretch(Clock at);
+  void closeStretch(Clock at, Clock waitedAt);
   // The holder as the GUI thread stands now; with m_mutex held.
   std::string holderNow() const;
   void push(const std::string& what);
@@ -74,7 +80,8 @@ class StallWatch final : public QObject {
   void look();
 
   const int m_limitMs;
-  std::atomic<Clock> m_lastPing{0};
+  int m_schedstat = -1;  // the GUI thread's /proc schedstat, opened on it
+  std::atomic<Clock> m_lastPing{0}, m_lastWaited{0};
   std::atomic<bool> m_paused{false};
   std::atomic<std::uint64_t> m_stretch{0};  // counts the pings: which stretch goes on
 

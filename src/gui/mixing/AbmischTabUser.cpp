@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "core/general/Abort.h"
+#include "core/krs/Hdf5Access.h"
 #include "core/mixing/CollectiveProject.h"
 #include "core/mixing/MixingFiles.h"
 #include "core/mixing/MixingOverview.h"
@@ -523,16 +524,40 @@ void CAbmischTab_User::afterGroupsChosen() {
   initTable();
 }
 
-int CAbmischTab_User::selectGroups() {
-  auto chooser = [this](std::vector<KrsGroupEntry>& groups) {
-    // Groups the file holds but that could not be read are named before the others are offered.
-    const std::vector<kv::krs::KrsSkippedGroup>& skipped = m_reader->SkippedGroups();
-    if (!skipped.empty()) showPlain(loaded(38) + "\n" + kv::mixing::SkippedGroupsText(skipped));
+int CAbmischTab_User::readOnWorker(int button, const std::string& path, const std::function<int()>& read) {
+  // The open of a results file reads it whole in a child first, which takes as long as its
+  // storage needs: on a worker, behind the progress window with its bar and "Abbrechen", heard
+  // inside the file. The window takes the input meanwhile, so nothing the person does touches
+  // what the worker writes.
+  const std::string caption = QString(this->button(button)->text()).remove('&').toStdString();
+  const std::string status = kv::format(loaded(65860).c_str(), path.c_str());
+  m_readCancelled = false;
+  return kvgui::runOnWorkerWithCancel(this, caption, status, kvgui::kWaitWindowAfterMs, [&](kv::ProgressSink& sink) {
+    kv::krs::Hdf5ReadWatch watch([&sink] { return sink.processEvents(); },
+                                 [&sink](int p) { sink.setBar(p, std::to_string(p) + " %"); });
+    const int r = read();
+    m_readCancelled = watch.stopped();
+    return m_readCancelled ? 2 : r;
+  });
+}
+
+int CAbmischTab_User::selectGroups(int button) {
+  const std::string file = m_reader->GroupFileName(m_resultsFolder);
+  std::vector<KrsGroupEntry> list;
+  const int read = readOnWorker(button, file, [&] { return m_reader->ReadGroupList(file, list); });
+  if (read != 1) return read;
+  // Groups the file holds but that could not be read are named before the others are offered.
+  const std::vector<kv::krs::KrsSkippedGroup>& skipped = m_reader->SkippedGroups();
+  if (!skipped.empty()) showPlain(loaded(38) + "\n" + kv::mixing::SkippedGroupsText(skipped));
+  return m_reader->ChooseGroups(std::move(list), [this](std::vector<KrsGroupEntry>& groups) {
     if (chooseGroups) return chooseGroups(groups);
     CAbmischungKolvarGroupDlg dialog(groups, this);
     return dialog.exec() == QDialog::Accepted;
-  };
-  return m_reader->SelectGroups(m_reader->GroupFileName(m_resultsFolder), chooser);
+  });
+}
+
+int CAbmischTab_User::loadTargetOnWorker(int button) {
+  return readOnWorker(button, m_targetResults, [&] { return m_reader->LoadTargetDamage(m_targetResults); });
 }
 
 int CAbmischTab_User::SelectKrsFolder() {
@@ -542,9 +567,12 @@ int CAbmischTab_User::SelectKrsFolder() {
   const QString path =
       kvmixing::ChooseFile(this, chooseFile, false, "Kolvar-Dateien (*.krs *.KRS)", QString::fromStdString(start), {});
   if (path.isEmpty()) return 0;
+  // A read the person cancels changes nothing, the chosen target and its folder included.
+  const CFilename before = m_targetResults;
+  const std::string beforeFolder = m_resultsFolder;
   m_targetResults = CFilename(path.toStdString());
   m_resultsFolder = FolderOf(m_targetResults);
-  switch (selectGroups()) {
+  switch (selectGroups(1198)) {
     case 1:
       afterGroupsChosen();
       return 1;
@@ -552,18 +580,24 @@ int CAbmischTab_User::SelectKrsFolder() {
       showPlain(loaded(38));
       return 0;
     default:
+      if (m_readCancelled) {
+        m_targetResults = before;
+        m_resultsFolder = beforeFolder;
+      }
       return 0;
   }
 }
 
 void CAbmischTab_User::OnLoadKrsTarget() {
   if (!m_reader || !SelectKrsFolder()) return;
-  if (m_reader->LoadTargetDamage(m_targetResults)) {
+  const int r = loadTargetOnWorker(1198);
+  if (r == 1) {
     m_model.targetsLoaded = true;
     for (int id : {1181, 1199, 1717}) button(id)->setEnabled(true);
-  } else {
+  } else if (r == 0) {
     showPlain(loaded(17));
   }
+  // Cancelled: the targets stay empty and nothing is said.
   showCoverage(m_reader->TargetCoverage());
   RefreshTables();
 }
@@ -584,9 +618,9 @@ void CAbmischTab_User::OnLoadKrsFiles() {
   std::vector<bool> read;
   int ok = 0;
   {
-    // The files are read on a worker: the window goes on, its Cancel is heard between files.
-    // The window takes the input meanwhile, so nothing the person does touches the rows the
-    // worker writes.
+    // The files are read on a worker: the window goes on, its Cancel is heard inside a file
+    // too. The window takes the input meanwhile, so nothing the person does touches the rows
+    // the worker writes.
     kvgui::AbortWindow window(this);
     window.setWindowModality(Qt::ApplicationModal);
     window.show();
@@ -606,14 +640,14 @@ void CAbmischTab_User::OnLoadKrsFiles() {
 
 void CAbmischTab_User::OnChangeKrsGroups() {
   if (!m_reader) return;
-  const int r = selectGroups();
+  const int r = selectGroups(1717);
   if (r == 0) {
     showPlain(loaded(38));
     return;
   }
   if (r != 1) return;
   afterGroupsChosen();
-  m_reader->LoadTargetDamage(m_targetResults);
+  loadTargetOnWorker(1717);
   showCoverage(m_reader->TargetCoverage());
   RefreshTables();
 }

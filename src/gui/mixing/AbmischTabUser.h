@@ -92,8 +92,15 @@ class CAbmischTab_User : public QWidget {
   // Names the groups of the last loads with nodes without analysis rows on the page, and those
   // of this load (`loaded`) in the project's log.
   void showCoverage(const std::vector<kv::mixing::KrsGroupCoverage>& loaded);
-  // The group dialog over the group file of the results folder (SelectGroups' result).
-  int selectGroups();
+  // The group dialog over the group file of the results folder (SelectGroups' result), the
+  // file read on a worker under the window of `button`.
+  int selectGroups(int button);
+  // `read` of the results file at `path` on a worker behind the progress window of `button`,
+  // its Cancel heard inside the file: what `read` returned, 2 when the person cancelled.
+  int readOnWorker(int button, const std::string& path, const std::function<int()>& read);
+  // LoadTargetDamage of the page's target results file so (its result, 2 when cancelled).
+  int loadTargetOnWorker(int button);
+  bool m_readCancelled = false;  // the last readOnWorker was cancelled
   void readTable();
   void readActual();
   void onGridNotify(int id, int code, CCellID cell, QWidget*);

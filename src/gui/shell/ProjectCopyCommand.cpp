@@ -10,6 +10,7 @@
 #include "gui/shell/KolvarApp.h"
 #include "gui/tools/FolderPicker.h"
 #include "platform/Format.h"
+#include "platform/LongWait.h"
 #include "platform/ProgressSink.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
@@ -99,9 +100,15 @@ int CopyProjectFromWindow(const CProjectCopyCommand& command, std::vector<std::s
 void CopyOrMoveProjectAndClose(const CProjectCopyCommand& command, bool move) {
   kvgui::Document* d = command.document;
   std::vector<std::string> copied;
-  if (!d || !CopyProjectFromWindow(command, move ? &copied : nullptr)) return;
+  if (!d || !command.data || !CopyProjectFromWindow(command, move ? &copied : nullptr)) return;
+  const std::string source = command.data->m_folder;
   d->setModified(false);
   // The source window goes with its document: nothing of it is used after the close.
   d->closeAllFrames();
-  if (move) DeleteCopiedSources(copied);
+  if (!move) return;
+  // The sources of a project of many long recordings take their time to delete on a busy disk:
+  // on a worker, the window answering, behind the progress window once it lasts. Its Cancel
+  // leaves the sources not yet deleted where they are; the copy stands and is open.
+  const std::string status = kv::format(kv::LoadString(65862).c_str(), source.c_str());
+  kv::runLongWait(kv::LoadString(63105), status, [&](kv::ProgressSink& sink) { return DeleteCopiedSources(copied, &sink); });
 }

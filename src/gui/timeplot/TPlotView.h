@@ -33,6 +33,10 @@ class CCutFile;
 class CMyWord;
 class QMenu;
 
+namespace kv {
+class OutputSet;
+}
+
 struct TimeWindowStep;
 
 namespace kvgui {
@@ -250,8 +254,11 @@ class CTPlotView : public CMyPlotView {
   // ---- the page series (TPlotViewReports.cpp) ----
   // Steps through the document's page table over the passes (project files) in the table's
   // order: each page loads its channels of every open file, is titled by its file and printed
-  // or saved as a picture; between passes the next project file is loaded.
-  void RunAutoPlot();
+  // or saved as a picture; between passes the next project file is loaded. The window answers
+  // between steps; a series that lasts shows its progress in a window of `caption` with
+  // "Abbrechen", and a cancelled one leaves no report, template copy or picture of its own
+  // (what it replaced is put back) and gives the plot back.
+  void RunAutoPlot(const std::string& caption = "Auto-Plot");
   // 331 "Auto-Plot": the series planned in the Auto-Plot dialog over the channels of the first
   // curve's file, printed, saved as pictures or put into copies of a Word template.
   void OnAutoPlot();
@@ -282,8 +289,11 @@ class CTPlotView : public CMyPlotView {
   kv::OutputSet m_reportOutputs;
   bool OpenSeriesReport(const std::string& path, int pages);
   void CloseSeriesReport();
-  // A series that ends by a failure: its report and working copy go, nothing is saved.
+  // A series that ends by a failure or a cancel: its report and working copy go, nothing is
+  // saved.
   void AbandonSeriesReport();
+  // While a series runs: the files it writes, put back as they were when it is cancelled.
+  kv::OutputSet* m_seriesOutputs = nullptr;
   // The reports a series saved, told to the person when it ends (they lie beside the template).
   std::vector<std::string> m_savedReports;
   void TellSavedReports();

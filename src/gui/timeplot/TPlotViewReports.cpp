@@ -1,26 +1,79 @@
 // The time plot's page series: the document's page table shown page by page over the project's
 // files, in the order the core schedule gives, each page printed or saved as a picture.
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPrinter>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <tuple>
 
 #include "core/dataio/Inputfile.h"
 #include "core/general/Globals.h"
 #include "core/services/MyWord.h"
+#include "core/timeplot/PlotCommands.h"
 #include "core/timeplot/TPlotReports.h"
+#include "gui/framework/ProgressWindows.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/tools/Autoplot.h"
 #include "gui/tools/WordKalib.h"
 #include "gui/tools/WordReport.h"
 #include "platform/Clock.h"
+#include "platform/Format.h"
+#include "platform/OutputSet.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 #include "platform/FileFaults.h"
 
 namespace kvgui {
+
+namespace {
+
+// A page series goes on the window's thread (the pages are the view's own drawing), and the
+// event loop is served between its steps, every 100 ms: often enough that the window always
+// answers, seldom enough that the shown plot is not drawn again for every page. The person's
+// input waits until a window is up, after a series has lasted kWaitWindowAfterMs, so that a short
+// one shows nothing; the window (over the view, taking the program's input) tells the page the
+// series is at and offers "Abbrechen".
+class SeriesProgress {
+ public:
+  SeriesProgress(QWidget* over, std::string caption, int pages) : m_over(over), m_caption(std::move(caption)), m_pages(pages) {
+    m_begun.start();
+    m_served.start();
+  }
+  // After a step, `done` pages out: true when the person cancelled.
+  bool Served(int done) {
+    if (m_served.elapsed() < kServeEveryMs) return false;
+    m_served.restart();
+    if (!m_window && m_begun.elapsed() >= kWaitWindowAfterMs) {
+      m_window = std::make_unique<ProgressBarWindow>(m_over);
+      m_window->hide();
+      m_window->setWindowModality(Qt::ApplicationModal);
+      m_window->setCaption(m_caption);
+      m_window->show();
+    }
+    if (!m_window) {
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      return false;
+    }
+    const int percent = m_pages > 0 ? 100 * done / m_pages : 100;
+    m_window->setStatusText(kv::format(kv::LoadString(65861).c_str(), std::min(done + 1, m_pages), m_pages));
+    m_window->setBar(percent, std::to_string(percent) + " %");
+    return m_window->processEvents();
+  }
+
+ private:
+  static constexpr qint64 kServeEveryMs = 100;
+  QWidget* m_over;
+  std::string m_caption;
+  int m_pages;
+  QElapsedTimer m_begun, m_served;
+  std::unique_ptr<ProgressBarWindow> m_window;
+};
+
+}  // namespace
 
 bool CTPlotView::OutputAutoPlotPage() {
   if (GetDocument().m_autoPlot.pictureOutput) return SaveGraphicAs();
@@ -66,6 +119,7 @@ void CTPlotView::CloseSeriesReport() {
   if (!m_report) return;
   // Under the copy's name (or the .docx beside an old binary template's copy); a failure is
   // told there, and the report of that name from before stays.
+  if (m_seriesOutputs) m_seriesOutputs->add(CMyWord::ReportName(m_reportPath, -1));
   const std::string saved = m_report->SaveDocument(m_reportPath, -1);
   if (saved.empty()) {
     AbandonSeriesReport();
@@ -103,7 +157,7 @@ void CTPlotView::TellSavedReports() {
   Message(text, GetProgramTitle(), static_cast<int>(kv::MsgIcon::Information));
 }
 
-void CTPlotView::RunAutoPlot() {
+void CTPlotView::RunAutoPlot(const std::string& caption) {
   CTPlotDoc& doc = GetDocument();
   const CTPlotDoc::AutoPlotTable& t = doc.m_autoPlot;
   if (t.rows.empty() || doc.m_fileNames.empty()) return;
@@ -125,12 +179,21 @@ void CTPlotView::RunAutoPlot() {
   const bool oneReport = s.reportOutput && !s.severalReports && !doc.m_word;
   // Every copy of an old template is the same template: it is converted once for the series.
   OldWordTemplateRun templates;
+  // Every file the series writes (template copies, reports, pictures): a cancelled series puts
+  // the folders back as they were, so that it leaves nothing, no half report.
+  kv::OutputSet outputs;
+  m_seriesOutputs = &outputs;
+  struct Forget {
+    CTPlotView& view;
+    ~Forget() { view.m_seriesOutputs = nullptr; }
+  } forget{*this};
   auto openCopy = [&](int number, int pages) {
     const std::string copy = TemplateCopyName(doc.m_wordTemplate, number);
     // The report before is finished first; one of the copy's name from before is kept aside
     // until the new one is saved whole.
     CloseSeriesReport();
     m_reportOutputs.add(copy);
+    outputs.add(copy);
     // Through a temporary name: a copy over the old report in place would write into the very
     // file kept aside.
     const std::string part = copy + ".part";
@@ -183,17 +246,26 @@ void CTPlotView::RunAutoPlot() {
     doc.LoadChannels(shownFrom, shownTo, 0.0);
     redrawAll();
   };
-  if (oneReport && !openCopy(1, s.rows * passes)) return;
-  // A series that ends early shows the recording it began on again, so the next series starts
-  // where this one did.
+  if (oneReport && !openCopy(1, s.rows * passes)) {
+    outputs.keep();
+    return;
+  }
+  // A series that ends early keeps what it finished before (only a cancel takes it back) and
+  // shows the recording it began on again, so the next series starts where this one did.
   auto endEarly = [&] {
     AbandonSeriesReport();
+    outputs.keep();
     restoreShown();
   };
+  const std::vector<AutoPlotStep> schedule = AutoPlotSchedule(s);
+  const int pages = static_cast<int>(
+      std::count_if(schedule.begin(), schedule.end(), [](const AutoPlotStep& p) { return p.kind == AutoPlotStep::Page; }));
+  SeriesProgress progress(this, caption, pages);
+  int done = 0;
   // A failure on the way (a read error, told at the command's edge) ends the series as an
   // early end does: the plot shows its first recording again for the next series.
   try {
-    for (const AutoPlotStep& step : AutoPlotSchedule(s)) {
+    for (const AutoPlotStep& step : schedule) {
       switch (step.kind) {
         case AutoPlotStep::Page: {
           std::string source = doc.m_fileNames.front();
@@ -205,12 +277,19 @@ void CTPlotView::RunAutoPlot() {
           const CInputfileinfo* entry =
               project && shown >= 0 && shown < entries ? &(*project)[static_cast<std::size_t>(shown)] : nullptr;
           ShowAutoPlotPage(step.row, source, entry);
+          // The page's picture takes the name it proposes; named before it is written, so that a
+          // cancelled series can put back a picture of that name.
+          if (t.pictureOutput && doc.m_unattendedOutput) {
+            doc.m_pictureFile = ProposePictureName(doc);
+            outputs.add(std::string(doc.m_pictureFile));
+          }
           // A page that could not be written has been reported; the series ends there, with no
           // report made of the pages before it.
           if (!OutputAutoPlotPage()) {
             endEarly();
             return;
           }
+          ++done;
           break;
         }
         case AutoPlotStep::NextFile: OnNextFile(); break;
@@ -224,6 +303,15 @@ void CTPlotView::RunAutoPlot() {
           break;
         case AutoPlotStep::CloseReport: CloseSeriesReport(); break;
       }
+      if (progress.Served(done)) {
+        // Cancelled: the report being filled is not saved, and what the series wrote goes,
+        // reports it finished included; nothing of it is told.
+        AbandonSeriesReport();
+        outputs.restore();
+        m_savedReports.clear();
+        restoreShown();
+        return;
+      }
     }
   } catch (...) {
     try {
@@ -234,6 +322,7 @@ void CTPlotView::RunAutoPlot() {
     throw;
   }
   if (oneReport || s.severalReports) CloseSeriesReport();
+  outputs.keep();
   restoreShown();
 }
 
@@ -367,7 +456,7 @@ void CTPlotView::OnChannelComparison() {
   doc.m_unattendedOutput = 1;
   t.pictureOutput = true;
   m_savedReports.clear();
-  RunAutoPlot();
+  RunAutoPlot("Kanal-Vergleich");
   // The report was saved when the series ended; there is no open document for later pictures
   // to go to, so the picture command asks for its name again.
   CloseSeriesReport();

@@ -80,8 +80,10 @@ TEST(KilledRun, TheNextRunClearsWhatAKilledRunLeftAndSaysSo) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << calls << " calls a run");
   std::mt19937 pick(seed);
+  // A run's count of calls differs by a few from run to run (132 and 134 for the example), so the
+  // points stay out of its last tenth, where a run may end before it reaches them.
   std::vector<long> points;
-  for (int k = 0; k < 6; ++k) points.push_back(std::uniform_int_distribution<long>(1, calls)(pick));
+  for (int k = 0; k < 6; ++k) points.push_back(std::uniform_int_distribution<long>(1, calls * 9 / 10)(pick));
   points.push_back(calls / 2);
   for (long at : points) {
     SCOPED_TRACE(testing::Message() << "killed at call " << at);

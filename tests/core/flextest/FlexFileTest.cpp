@@ -68,6 +68,17 @@ TEST(FlexFile, ReadsBackWhatItWrote) {
     EXPECT_EQ(r.channelNotes, s.channelNotes);  // notes survive every round unchanged
     s = r;
   }
+  // The trend passes of earlier tests follow the notes, where a reader of the notes stops.
+  s.trendPassesBefore = 6;
+  const std::string text = FlexText("/rig/", "/", s, {"/ref/a.rsp"});
+  EXPECT_NE(text.find("axle right !#2\r\n6!Trend passes of earlier tests\r\n"), std::string::npos) << text;
+  FlexSettings r;
+  ASSERT_EQ(ParseFlexText(text, r), FlexReadResult::Version11);
+  EXPECT_EQ(r.trendPassesBefore, 6);
+  EXPECT_EQ(r.channelNotes, s.channelNotes);
+  // A file without the line: none, whatever was held before.
+  ASSERT_EQ(ParseFlexText(FlexText("/rig/", "/", sample(), {}), r), FlexReadResult::Version11);
+  EXPECT_EQ(r.trendPassesBefore, 0);
 }
 
 TEST(FlexFile, OlderFormsAndOddValues) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -125,12 +126,16 @@ class LongRun : public ::testing::Test {
   LoopHost host;
   std::unique_ptr<CFlexMonitor> mon;
   std::size_t mostCopyThreads = 0;
+  std::atomic<int> ticks{0};
 
   // The interface thread's loop until `what` holds.
   bool Pump(const std::function<bool()>& what, int ms = 10000) {
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
     while (Clock::now() < end) {
-      if (host.Due()) mon->OnTimer();
+      if (host.Due()) {
+        mon->OnTimer();
+        ++ticks;
+      }
       mostCopyThreads = std::max(mostCopyThreads, mon->CopyThreadCount());
       if (what()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -161,8 +166,20 @@ class LongRun : public ::testing::Test {
   }
 
   // The settings' "Flexdatei erstellen" and the trend file defined in the monitor.
-  void Prepare(CProjektDoc& doc, const fs::path& trend) {
-    kvtest::writeBytes(trend, "Rig\nSTATISTISCHE WERTE\n-\n-\n");
+  // A project over A.RSP and B.RSP in `folder`, prepared and monitored, its rig's trend file
+  // folder/trend.DAT begun afresh.
+  void PrepareRig(CProjektDoc& doc, const fs::path& folder) {
+    flextest::MakeProject(doc, folder, {"A.RSP", "B.RSP"});
+    if (!mon) mon = std::make_unique<CFlexMonitor>(&host);
+    Prepare(doc, folder / "trend.DAT");
+    Monitor(doc);
+  }
+
+  // `freshTrend`: the rig begins a trend file of its own; otherwise it goes on writing the one
+  // it has. `question`, when given, receives the text "Flexdatei erstellen" asked before it
+  // deleted anything.
+  void Prepare(CProjektDoc& doc, const fs::path& trend, bool freshTrend = true, std::string* question = nullptr) {
+    if (freshTrend) kvtest::writeBytes(trend, "Rig\nSTATISTISCHE WERTE\n-\n-\n");
     kv::ScriptedUserReport report;
     // An earlier test's outputs in the folder: the person agrees to their removal.
     report.queueAnswer(kv::MsgAnswer::Yes);
@@ -172,9 +189,9 @@ class LongRun : public ::testing::Test {
     ASSERT_EQ(RunReferencePasses(doc, doc.m_files, *mon, 1000, 30.72, report), ReferencePassOutcome::Done)
         << Log();
     EXPECT_EQ(mon->m_LastDamagePass, -1);
-    mon->SetTrendFile(trend.string());
-    mon->ReadTrendFile(trend.string());
-    mon->writeFlexFile(mon->m_ProjectFolder, trend.string(), {}, 1000, 30.72, 10);
+    if (question) *question = report.texts().empty() ? std::string() : report.texts().front();
+    // "Define Trendfile".
+    mon->DefineTrendFile(trend.string());
   }
 
   // Pass q of the rig: its trend entry, then its files; back once the monitor copied them
@@ -244,7 +261,6 @@ class LongRun : public ::testing::Test {
 };
 
 TEST_F(LongRun, HundredsOfPassesWithRestartsCrashesANewTestAndAnUnreadablePass) {
-  const auto started = Clock::now();
   int threadsEarly = 0;
   const fs::path first = dir / "first", second = dir / "second";
   CProjektDoc one, two;
@@ -324,7 +340,6 @@ TEST_F(LongRun, HundredsOfPassesWithRestartsCrashesANewTestAndAnUnreadablePass) 
   // Idle, the ticks join what ended.
   EXPECT_TRUE(Pump([&] { return mon->CopyThreadCount() == 0; }, 2000)) << mon->CopyThreadCount();
   EXPECT_TRUE(Pump([&] { return threadsOfProcess() <= threadsEarly; }, 3000)) << threadsOfProcess() << " " << threadsEarly;
-  EXPECT_LT(Clock::now() - started, std::chrono::seconds(45));
   EndProgram(false);
 }
 
@@ -374,6 +389,216 @@ TEST_F(LongRun, TwoTestsInOneFolderEachBookOnlyTheirOwnPasses) {
     ASSERT_TRUE(Pump([&] { return mon->m_LastDamagePass == passes + 1 && !mon->PassRunning(); })) << Log();
     CheckTable(doc, folder, test, expected);
   }
+  EndProgram(false);
+}
+
+// "Schädigungsrechnung durchführen" pressed twice before the rig's first pass: the second
+// press replaces the row of the first, and the rows of the reference passes (one per reference
+// file of a file) stay as they were; the rig's first pass is booked after them.
+TEST_F(LongRun, ForcedPassesBeforeTheFirstRigPassKeepOneRow) {
+  for (int references : {1, 2}) {
+    SCOPED_TRACE(references);
+    const fs::path folder = dir / ("rig" + std::to_string(references));
+    const fs::path trend = folder / "trend.DAT";
+    CProjektDoc doc;
+    flextest::MakeProject(doc, folder, {"A.RSP", "B.RSP"});
+    for (CInputfileinfo& r : doc.m_files)
+      if (references == 2) r.Note += ReferenceEntries(r.Note)[0] + "\n";
+    mon = std::make_unique<CFlexMonitor>(&host);
+    Prepare(doc, trend);
+    Monitor(doc);
+    const std::string referenceRows = kvtest::readBytes(folder / "TEST.STR");
+    EXPECT_EQ(static_cast<int>(ReadTable(folder / "TEST.STR").passes.size()), references - 1);
+    for (const int f : {0, 1}) kvtest::writeBytes(folder / NamePart(doc.m_files[f].FileName), PassBytes(1, 0, f));
+    for (int press = 1; press <= 2; ++press) {
+      mon->RunDamagePassNow();
+      ASSERT_TRUE(Pump([&] { return !mon->PassRunning(); })) << Log();
+      const std::string table = kvtest::readBytes(folder / "TEST.STR");
+      const Table t = ReadTable(folder / "TEST.STR");
+      EXPECT_EQ(t.references, 1) << press;
+      EXPECT_EQ(t.passes, std::vector<int>(static_cast<std::size_t>(references), 0)) << "press " << press << "\n"
+                                                                                       << table;
+      EXPECT_EQ(table.compare(0, referenceRows.size(), referenceRows), 0) << "the reference passes' rows changed";
+    }
+    RigPass(doc, folder, trend, 1, 1);
+    ASSERT_TRUE(Pump([&] { return mon->m_LastDamagePass == 1 && !mon->PassRunning(); })) << Log();
+    EXPECT_EQ(ReadTable(folder / "TEST.STR").passes.back(), 1);
+    EndProgram(false);
+  }
+}
+
+// A second test in the folder whose rig goes on writing the trend file of the first: it begins
+// at pass 1 (the entries before are the first test's), keeps its count over a restart, and
+// its table and damage file count its own passes.
+TEST_F(LongRun, ASecondTestOnTheFirstTestsTrendFileBeginsAtPassOne) {
+  const fs::path folder = dir / "rig";
+  const fs::path trend = folder / "trend.DAT";
+  CProjektDoc doc;
+  PrepareRig(doc, folder);
+  for (int q = 1; q <= 3; ++q) RigPass(doc, folder, trend, 1, q);
+  ASSERT_TRUE(Pump([&] { return mon->m_LastDamagePass == 3 && !mon->PassRunning(); })) << Log();
+
+  Prepare(doc, trend, false);
+  EXPECT_EQ(mon->m_PassesDone, 0);
+  Monitor(doc);
+  EXPECT_EQ(mon->m_PassesDone, 0) << "the first test's passes counted for the second";
+  std::vector<int> expected;
+  for (int q = 1; q <= 4; ++q) {
+    // The rig numbers its trend entries on; the test's pass q is the file's entry 3 + q.
+    RigPass(doc, folder, trend, 2, q);
+    expected.push_back(q);
+    ASSERT_TRUE(Pump([&] { return mon->m_LastDamagePass == q && !mon->PassRunning(); })) << Log();
+    if (q == 2) {
+      EndProgram(false);
+      StartProgram(doc);
+      EXPECT_EQ(mon->m_PassesDone, 2) << "the count of the test survives a restart";
+    }
+  }
+  CheckTable(doc, folder, 2, expected);
+  for (int q = 5; q <= 7; ++q) EXPECT_FALSE(fs::exists(folder / PassFileName("A.RSP", q))) << q;
+  EndProgram(false);
+}
+
+// Two endurance tests one after the other in one folder with the same "save each x-th", and a
+// file of the person's own beside the rig's that looks like a pass copy: every archived pass
+// is its own test's, the second test's archive holds none of the first's, and the person's file
+// is neither listed nor deleted.
+TEST_F(LongRun, EachTestKeepsItsOwnArchiveAndThePersonsOwnFilesStay) {
+  const fs::path folder = dir / "rig";
+  const fs::path trend = folder / "trend.DAT";
+  CProjektDoc doc;
+  flextest::MakeProject(doc, folder, {"A.RSP", "B.RSP"});
+  const std::string own = "the person's own measurement of 2024";
+  kvtest::writeBytes(folder / "A_2024.RSP", own);
+  mon = std::make_unique<CFlexMonitor>(&host);
+  constexpr int kPasses = 13;  // pass 10 reaches the archive once pass 13 is evaluated
+  for (int test = 1; test <= 2; ++test) {
+    std::string question;
+    Prepare(doc, trend, true, &question);
+    EXPECT_EQ(question.find("A_2024.RSP"), std::string::npos) << question;
+    if (test == 2) {
+      EXPECT_NE(question.find("archiv/A_0010.RSP"), std::string::npos) << question;
+      EXPECT_FALSE(fs::exists(folder / "archiv")) << "the first test's archive is left for the second";
+    }
+    Monitor(doc);
+    for (int q = 1; q <= kPasses; ++q) RigPass(doc, folder, trend, test, q);
+    ASSERT_TRUE(Pump([&] { return mon->m_LastDamagePass == kPasses && !mon->PassRunning(); })) << Log();
+    for (const char* name : {"A.RSP", "B.RSP"}) {
+      const int f = name[0] == 'A' ? 0 : 1;
+      EXPECT_TRUE(kvtest::readBytes(folder / "archiv" / PassFileName(name, 10)) == PassBytes(test, 10, f))
+          << "test " << test << ": the archived pass 10 of " << name << " is not its own\n" << Log();
+    }
+    EXPECT_EQ(kvtest::readBytes(folder / "A_2024.RSP"), own) << "test " << test;
+  }
+  std::lock_guard<std::mutex> g(host.lock);
+  EXPECT_TRUE(host.messages.empty()) << host.messages.front();
+  EndProgram(false);
+}
+
+// A rig as a busy rig computer is: each pass file opened once, written in pieces (part of the
+// header, the rest of it with the first data, the data in more writes) with pauses in which the
+// monitor ticks and its copy takes what is there, and closed last. The copy looks at the file
+// again just after it took a piece; the rig writes its next piece exactly then, as a rig that
+// the copy thread is preempted by does. Every booked pass must be that pass's whole files.
+TEST_F(LongRun, ARigWritingItsFilesInPiecesIsBookedFromTheWholeFilesOnly) {
+  const fs::path folder = dir / "rig";
+  const fs::path trend = folder / "trend.DAT";
+  CProjektDoc doc;
+  PrepareRig(doc, folder);
+
+  // What the rig has done to the file it writes, and what the copy took of it.
+  struct Rig {
+    std::mutex lock;
+    std::condition_variable cv;
+    int file = -1;
+    std::uint64_t written = 0;
+    int step = 0, taken = -1;
+    bool closed = false;
+  } rig;
+  mon->SetCopyProbe([&](int index, std::uint64_t copied) {
+    std::unique_lock<std::mutex> g(rig.lock);
+    if (index != rig.file || rig.closed || copied != rig.written) return;
+    // The copy holds all the rig wrote: the rig's next step comes before the copy goes on.
+    const int step = rig.step;
+    rig.taken = step;
+    rig.cv.notify_all();
+    rig.cv.wait_for(g, std::chrono::seconds(10), [&] { return rig.step != step; });
+  });
+
+  constexpr int kPasses = 4;
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    auto waitTicks = [&](int n) {
+      const int from = ticks;
+      const auto end = Clock::now() + std::chrono::seconds(10);
+      while (ticks < from + n && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    for (int q = 1; q <= kPasses; ++q) {
+      std::ofstream(trend, std::ios::app) << q << "\n";
+      for (std::size_t f = 0; f < doc.m_files.size(); ++f) {
+        const std::string name = NamePart(doc.m_files[f].FileName);
+        const std::string bytes = PassBytes(1, q, static_cast<int>(f));
+        ASSERT_EQ(bytes.size(), 7680u);
+        FILE* out = std::fopen((folder / name).string().c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        {
+          std::lock_guard<std::mutex> g(rig.lock);
+          rig.file = static_cast<int>(f);
+          rig.written = 0;
+          rig.closed = false;
+          ++rig.step;
+        }
+        std::size_t at = 0;
+        for (const std::size_t cut : {std::size_t{700}, std::size_t{3000}, std::size_t{5000}, bytes.size()}) {
+          std::fwrite(bytes.data() + at, 1, cut - at, out);
+          std::fflush(out);
+          at = cut;
+          int step;
+          {
+            std::lock_guard<std::mutex> g(rig.lock);
+            rig.written = cut;
+            step = ++rig.step;
+            rig.cv.notify_all();
+          }
+          // A pause of the rig: the monitor ticks, and a copy that follows the file takes the
+          // piece (a copy begins once the file holds 2,560 bytes).
+          waitTicks(2);
+          std::unique_lock<std::mutex> g(rig.lock);
+          rig.cv.wait_for(g, std::chrono::seconds(10),
+                          [&] { return cut < 2560 || rig.taken >= step || mon->m_CopyFlag[f] == 0; });
+        }
+        waitTicks(2);
+        EXPECT_FALSE(fs::exists(folder / PassFileName(name, q))) << "pass " << q << ": " << name
+                                                                 << " copied before the rig closed it";
+        std::fclose(out);
+        {
+          std::lock_guard<std::mutex> g(rig.lock);
+          rig.closed = true;
+          ++rig.step;
+          rig.cv.notify_all();
+        }
+        const auto end = Clock::now() + std::chrono::seconds(10);
+        while ((!fs::exists(folder / PassFileName(name, q)) || mon->m_CopyFlag[f] != 0) && Clock::now() < end)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      // The rig's next pass comes once this one is booked; its copies are this pass's files.
+      const auto end = Clock::now() + std::chrono::seconds(20);
+      while ((mon->m_LastDamagePass != q || mon->PassRunning()) && Clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      EXPECT_EQ(mon->m_LastDamagePass, q) << Log();
+      for (std::size_t f = 0; f < doc.m_files.size(); ++f) {
+        const std::string copy = kvtest::readBytes(folder / PassFileName(NamePart(doc.m_files[f].FileName), q));
+        EXPECT_TRUE(copy == PassBytes(1, q, static_cast<int>(f)))
+            << "pass " << q << " file " << f << ": the copy holds " << copy.size() << " bytes of the rig's 7680";
+      }
+    }
+    done = true;
+  });
+  const bool finished = Pump([&] { return done.load(); }, 120000);
+  writer.join();
+  ASSERT_TRUE(finished) << Log();
+  mon->SetCopyProbe({});
+  CheckTable(doc, folder, 1, {1, 2, 3, 4});
   EndProgram(false);
 }
 

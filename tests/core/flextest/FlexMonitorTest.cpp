@@ -20,6 +20,7 @@
 #include "core/counting/RainflowN.h"
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/RPCFile.h"
+#include "core/flextest/FlexFile.h"
 #include "core/flextest/FlexFixture.h"
 #include "core/flextest/FlexMonitor.h"
 #include "support/TempDir.h"
@@ -174,6 +175,8 @@ TEST_F(Monitor, APassCopyAppearsOnlyWhenTheFileIsComplete) {
   kvtest::writeBytes(data, whole.substr(0, 1000));
   std::atomic<bool> early{false};
   std::thread rig([&] {
+    // The copy has looked at the file once, while it is too small to begin.
+    waitFor([&] { return log().find("too small (1000 Bytes)") != std::string::npos; });
     const std::size_t pieces[] = {1000, 4000, 6000, whole.size()};
     for (int k = 0; k < 3; ++k) {
       std::this_thread::sleep_for(std::chrono::milliseconds(350));
@@ -194,6 +197,31 @@ TEST_F(Monitor, APassCopyAppearsOnlyWhenTheFileIsComplete) {
   const std::string text = log();
   EXPECT_NE(text.find("too small (1000 Bytes) or not available"), std::string::npos);
   EXPECT_NE(text.find("Copy_Thread:: File No 0 Copy finished! "), std::string::npos);
+}
+
+// A copy put off while a pass runs starts once the rig has already entered its next pass in
+// the trend file: the file it copies, unchanged since, is of the pass it was written in, and is
+// stored under that pass's number, not the next one's.
+TEST_F(Monitor, ACopyPutOffKeepsThePassItsFileWasWrittenIn) {
+  Project({"A.RSP"});
+  kvtest::writeBytes(dir / "trend.DAT", "Rig\nSTATISTISCHE WERTE\n-\n-\n1\n");
+  FlexSettings s;
+  s.trendFile = (dir / "trend.DAT").string();
+  ASSERT_TRUE(WriteFlexFile(dir / "TEST.FLEX", folder(), s, {}));
+  mon->StartMonitoring(doc, false);
+  ASSERT_EQ(mon->m_PassesDone, 1);
+  mon->ToggleMonitoring();
+  mon->m_bBusy = true;  // a pass runs while the rig writes pass 1's file
+  const std::string pass1 = RigBytes("12", 12, 5);
+  kvtest::writeBytes(dir / "A.RSP", pass1);
+  ASSERT_TRUE(waitFor([&] { return log().find("Copy_Thread:: copy of A.RSP put off") != std::string::npos; })) << log();
+  kvtest::writeBytes(dir / "trend.DAT", kvtest::readBytes(dir / "trend.DAT") + "2\n");
+  mon->m_bBusy = false;
+  mon->OnTimer();  // the tick after the pass starts what was put off
+  ASSERT_TRUE(waitFor([&] { return fs::exists(dir / "A_0001.RSP") || fs::exists(dir / "A_0002.RSP"); })) << log();
+  EXPECT_TRUE(kvtest::readBytes(dir / "A_0001.RSP") == pass1);
+  EXPECT_FALSE(fs::exists(dir / "A_0002.RSP")) << "pass 1's file stored as pass 2";
+  mon->StopThreads();
 }
 
 TEST_F(Monitor, FilesThatGiveNoPassCopy) {
@@ -223,7 +251,9 @@ TEST_F(Monitor, FilesThatGiveNoPassCopy) {
   mon->StartMonitoring(doc, false);
   kvtest::writeBytes(dir / "Run01.rsp", RigBytes("12", 6));
   std::thread stop([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Once the copy follows the file (it holds what is there), the rig stops.
+    const std::string working = (dir / "Run01_0000_last.rsp").string();
+    waitFor([&] { return kvtest::readBytes(working).size() == RigBytes("12", 6).size(); });
     // In place, as the rig does: truncating first would let the copy see an empty file and
     // take it for a new beginning rather than a stop.
     const std::string held = RigBytes("6:12", 6);
@@ -244,7 +274,8 @@ TEST_F(Monitor, FilesThatGiveNoPassCopy) {
   const std::string whole = RigBytes("12", 12);
   kvtest::writeBytes(dir / "Run01.rsp", whole.substr(0, 5000));
   std::thread rig([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Begun again once the copy holds the 5,000 bytes of the broken pass.
+    waitFor([&] { return kvtest::readBytes(dir / "Run01_0000_last.rsp").size() == 5000; });
     kvtest::writeBytes(dir / "Run01.rsp", whole.substr(0, 3000));
   });
   mon->copyFileThread(0, "Run01.rsp");
@@ -286,13 +317,15 @@ TEST_F(Monitor, ARunOverANetworkLikeFolderCopiesCountsAndThins) {
   ASSERT_TRUE(WriteFlexFile(dir / "TEST.FLEX", folder(), s, {}));
   // The scan alone, as on a mount where only it sees the rig's writes.
   mon->SetWatchMode(kv::DirectoryWatch::Mode::ScanOnly, 200);
+  // The scan sees no closes: the copies are stored once the files stay the same this long.
+  mon->SetSettleTime(300);
   mon->StartMonitoring(doc, true);
   EXPECT_EQ(mon->m_PassesDone, 3);
   EXPECT_NEAR(mon->m_RefDuration[0], 30.72, 1e-9);
   mon->ToggleMonitoring();
   kvtest::writeBytes(dir / "A.RSP", RigBytes("12", 12, 0));
   kvtest::writeBytes(dir / "b.rsp", RigBytes("12", 12, 1));  // the rig names it in lower case
-  ASSERT_TRUE(waitFor([&] { return host.timerAsked(100); })) << log();
+  ASSERT_TRUE(waitFor([&] { return host.timerAsked(100); }, 20000)) << log();
   EXPECT_TRUE(fs::exists(dir / "A_0003.RSP"));
   EXPECT_TRUE(fs::exists(dir / "B_0003.RSP"));  // copies carry the project's names
   EXPECT_TRUE(mon->m_bBusy);
@@ -465,7 +498,8 @@ TEST_F(Monitor, NewestFileAndTheStopTextShownOnce) {
 }
 
 // Thinning in a real folder at pass 20 with x = 5: pass 15 goes to the archive, pass 17 and its
-// results are deleted, and pass 10, whose name the archive already holds, stays where it is.
+// results are deleted, and pass 10, whose name the archive already holds, stays where it is,
+// which the person is told.
 TEST_F(Monitor, ThinningArchivesAndDeletesInTheFolder) {
   Project({"A.RSP"});
   mon->StartMonitoring(doc, false);
@@ -482,6 +516,16 @@ TEST_F(Monitor, ThinningArchivesAndDeletesInTheFolder) {
   EXPECT_TRUE(fs::exists(dir / "A_0017.RSP"));
   mon->m_ForcedPass = false;
   mon->thinOutPassFiles();
+  // The move that failed is told once, with the file, and the log says why; the next pass
+  // tries it again without telling it again.
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].find(folder() + "A_0010.RSP"), std::string::npos) << host.messages[0];
+  mon->m_PassNo[0] = 21;
+  mon->m_LastDamagePass = 21;
+  mon->thinOutPassFiles();
+  EXPECT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(log().find("A_0010.RSP could not be moved into the archive: a file of that name lies in the archive"),
+            std::string::npos);
   mon->StopThreads();
   for (const char* gone : {"A_0017.RSP", "A_0017_RSP.RAI", "A_0017_last.RSP", "A_0015.RSP", "A_0015_RSP.RAI"})
     EXPECT_FALSE(fs::exists(dir / gone)) << gone;

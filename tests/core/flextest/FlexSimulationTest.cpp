@@ -20,6 +20,7 @@
 #include "core/flextest/FlexFixture.h"
 #include "core/flextest/FlexMonitor.h"
 #include "core/flextest/FlexSimulation.h"
+#include "platform/Format.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -93,10 +94,14 @@ TEST_F(SimulatedRig, OnePassAddsATrendEntryAndRewritesEveryFileFromItsCopy) {
   // The last line has no line break: the copy must still be a line of its own.
   kvtest::writeBytes(dir / "trend.DAT", "head\n1 2\n3 4");
   // Stopped in the hold of the second pass: both files are whole from the first.
-  sim.SetTiming(fast(20, 1000));
+  sim.SetTiming(fast(20, 1500));
   sim.Start(folder(), {"A.RSP", (dir / "B.RSP").string()}, "trend.DAT", recorder());
   ASSERT_TRUE(waitFor([&] { return sim.PassesWritten() >= 1; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The second pass has written A again and holds it.
+  ASSERT_TRUE(waitFor([&] {
+    std::lock_guard<std::mutex> g(lock);
+    return shown.size() == 3 && kvtest::readBytes(dir / "A.RSP") == a;
+  }));
   sim.Stop();
   EXPECT_FALSE(sim.Running());
   EXPECT_EQ(sim.PassesWritten(), 1);
@@ -260,11 +265,14 @@ TEST(SimulationOfTheMonitor, ASimulatedRunIsCopiedAndEvaluated) {
   CFlexMonitor mon(&host);
   mon.m_bReportMissingFlex = false;
   mon.SetWatchMode(kv::DirectoryWatch::Mode::ScanOnly, 100);
+  // A scan sees no closes: a file is finished once it stays the same, over a time as short as
+  // the rig's pauses are here.
+  mon.SetSettleTime(100);
   mon.StartMonitoring(doc, false);
   mon.ToggleMonitoring();
   mon.Simulation().SetTiming(fast(300, 300));
   mon.OnStartSimulation();
-  ASSERT_TRUE(waitFor([&] { return host.passWanted.load(); }, 30000));
+  ASSERT_TRUE(waitFor([&] { return host.passWanted.load(); }, 30000)) << kvtest::readBytes(mon.Log().Path());
   mon.OnStartSimulation();
   mon.OnTimer();
   ASSERT_TRUE(waitFor([&] { return !mon.m_bBusy && mon.m_LastDamagePass >= 1; }, 30000))
@@ -320,32 +328,49 @@ int tableRows(const fs::path& table, std::vector<int>* passes = nullptr) {
   return rows;
 }
 
-TEST(SimulationOfTheMonitor, StoppedDuringAPassTheSimulationFinishesItAndTheMonitorGoesOn) {
+// A monitored project over A.RSP and B.RSP with the trend file of a rig that has run no pass
+// yet, monitoring started, the simulation's pace set; the test's thread is the interface
+// thread (`pump`).
+class SimulatedRun : public ::testing::Test {
+ protected:
   kvtest::TempDir dir;
   CProjektDoc doc;
-  flextest::MakeProject(doc, dir.path(), {"A.RSP", "B.RSP"});
-  kvtest::writeBytes(dir / "A.RSP", flextest::RigBytes("12", 12, 0));
-  kvtest::writeBytes(dir / "B.RSP", flextest::RigBytes("12", 12, 1));
-  kvtest::writeBytes(dir / "trend.DAT", "Rig\nSTATISTISCHE WERTE\n-\n-\n");
-  FlexSettings s;
-  s.trendFile = (dir / "trend.DAT").string();
-  ASSERT_TRUE(WriteFlexFile(dir / "TEST.FLEX", dir.path().string() + "/", s, {}));
   TickingHost host;
-  CFlexMonitor mon(&host);
-  mon.m_bReportMissingFlex = false;
-  mon.SetTickInterval(20);
-  mon.SetWatchMode(kv::DirectoryWatch::Mode::ScanOnly, 50);
-  mon.StartMonitoring(doc, false);
-  mon.ToggleMonitoring();
-  mon.Simulation().SetTiming(fast(400, 150));
-  auto pump = [&](const std::function<bool()>& what, int ms) {
+  std::unique_ptr<CFlexMonitor> monitor;
+
+  CFlexMonitor& Start(bool scanned) {
+    flextest::MakeProject(doc, dir.path(), {"A.RSP", "B.RSP"});
+    kvtest::writeBytes(dir / "A.RSP", flextest::RigBytes("12", 12, 0));
+    kvtest::writeBytes(dir / "B.RSP", flextest::RigBytes("12", 12, 1));
+    kvtest::writeBytes(dir / "trend.DAT", "Rig\nSTATISTISCHE WERTE\n-\n-\n");
+    FlexSettings s;
+    s.trendFile = (dir / "trend.DAT").string();
+    EXPECT_TRUE(WriteFlexFile(dir / "TEST.FLEX", dir.path().string() + "/", s, {}));
+    monitor = std::make_unique<CFlexMonitor>(&host);
+    CFlexMonitor& mon = *monitor;
+    mon.m_bReportMissingFlex = false;
+    mon.SetTickInterval(20);
+    if (scanned) {
+      mon.SetWatchMode(kv::DirectoryWatch::Mode::ScanOnly, 50);
+      mon.SetSettleTime(100);
+    }
+    mon.StartMonitoring(doc, false);
+    mon.ToggleMonitoring();
+    mon.Simulation().SetTiming(fast(400, 150));
+    return mon;
+  }
+  bool pump(const std::function<bool()>& what, int ms) {
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
     while (Clock::now() < end && !what()) {
-      if (host.Due()) mon.OnTimer();
+      if (host.Due()) monitor->OnTimer();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return what();
-  };
+  }
+};
+
+TEST_F(SimulatedRun, StoppedDuringAPassTheSimulationFinishesItAndTheMonitorGoesOn) {
+  CFlexMonitor& mon = Start(true);
   auto passesOfTrend = [&] {
     std::ifstream in(dir / "trend.DAT");
     std::istream& is = in;
@@ -364,8 +389,8 @@ TEST(SimulationOfTheMonitor, StoppedDuringAPassTheSimulationFinishesItAndTheMoni
   EXPECT_EQ(host.State(), SimulationState::Finishing);
   mon.OnStartSimulation();  // a third press while it finishes changes nothing
   EXPECT_TRUE(mon.Simulation().Finishing());
-  ASSERT_TRUE(pump([&] { return !mon.Simulation().Running(); }, 20000));
-  EXPECT_EQ(host.State(), SimulationState::Idle);
+  // The thread has ended, and said so (after it ended).
+  ASSERT_TRUE(pump([&] { return !mon.Simulation().Running() && host.State() == SimulationState::Idle; }, 20000));
   EXPECT_EQ(mon.Simulation().PassesWritten(), 2);
   EXPECT_EQ(passesOfTrend(), 2);
   // Every pass the trend counts is copied and evaluated; no copy is left waiting.
@@ -387,6 +412,34 @@ TEST(SimulationOfTheMonitor, StoppedDuringAPassTheSimulationFinishesItAndTheMoni
   passes.clear();
   EXPECT_EQ(tableRows(dir / "TEST.STR", &passes), mon.m_LastDamagePass);
   for (int q = 2; q <= mon.m_LastDamagePass; ++q) EXPECT_EQ(std::count(passes.begin(), passes.end(), q), 1) << q;
+  mon.StopThreads();
+}
+
+// "Stoppe Überwachung" while the simulated rig writes the first file of a pass: the rig
+// finishes that pass while monitoring is stopped, and "Start Überwachung" copies the files it
+// finished meanwhile, so that pass is evaluated too: every pass the trend counts is in the
+// status table once, and the damage file's count is the table's.
+TEST_F(SimulatedRun, APassFinishedWhileMonitoringIsStoppedIsEvaluatedWhenItStartsAgain) {
+  CFlexMonitor& mon = Start(false);
+  const std::string log = mon.Log().Path();
+  mon.OnStartSimulation();
+  // The second pass has begun with its first file: the person stops monitoring.
+  ASSERT_TRUE(pump([&] { return mon.Simulation().PassesWritten() == 1 && host.Writing() == "A.RSP"; }, 20000))
+      << kvtest::readBytes(log);
+  mon.ToggleMonitoring();
+  ASSERT_FALSE(mon.m_bTimerRunning);
+  ASSERT_TRUE(pump([&] { return !mon.Simulation().Running(); }, 20000));
+  EXPECT_EQ(mon.Simulation().PassesWritten(), 2);
+
+  mon.ToggleMonitoring();
+  EXPECT_TRUE(pump([&] { return mon.m_LastDamagePass == 2 && !mon.PassRunning(); }, 20000))
+      << "the pass finished while monitoring was stopped was not evaluated\n" << kvtest::readBytes(log);
+  std::vector<int> passes;
+  const int rows = tableRows(dir / "TEST.STR", &passes);
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(passes, std::vector<int>{2});
+  EXPECT_NE(kvtest::readBytes(dir / "TEST.FAT").find(kv::format("Status:        %d Passes von", rows)), std::string::npos)
+      << kvtest::readBytes(dir / "TEST.FAT");
   mon.StopThreads();
 }
 

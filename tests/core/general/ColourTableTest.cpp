@@ -1,6 +1,11 @@
 #include "core/general/ColourTable.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
 
 #include "platform/Profile.h"
 #include "support/TempDir.h"
@@ -25,6 +30,31 @@ TEST(ColourTable, FreshProfileGetsBothDefaultSets) {
   EXPECT_EQ(GetColourTableEntry(17, profile, state), rgb(255, 0, 0));
   EXPECT_EQ(GetColourTableEntry(16, profile, state), rgb(0, 0, 0));
   EXPECT_EQ(GetColourTableEntry(14, profile, state), rgb(192, 192, 192));
+}
+
+// The file of a fresh profile, rewritten as the two default sets are restored at the first
+// colour asked for: once for all their keys, not once (with its sync) for each, which on a busy
+// disk held the plot's window for half a second.
+TEST(ColourTable, TheDefaultSetsAreRestoredInOneRewriteOfTheProfile) {
+  kvtest::TempDir dir;
+  kv::Profile profile(dir / "p.ini");
+  const int watch = ::inotify_init1(IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+  ColourTableState state;
+  EXPECT_EQ(GetColourTableEntry(6, profile, state), rgb(255, 255, 0));
+  // Every rewrite puts the whole file in place under its name.
+  int rewrites = 0;
+  alignas(inotify_event) char buffer[65536];
+  for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+    for (char* at = buffer; at < buffer + n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(at);
+      if (e->len > 0 && std::strcmp(e->name, "p.ini") == 0) ++rewrites;
+      at += sizeof(inotify_event) + e->len;
+    }
+  ::close(watch);
+  EXPECT_EQ(rewrites, 1);
+  EXPECT_EQ(kv::Profile(dir / "p.ini").getString("DefaultColors", "Col15"), "080;000;080;Violett");
 }
 
 TEST(ColourTable, ReadsTheUsersValues) {

@@ -8,14 +8,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <vector>
 
 #include "core/krs/Hdf5Access.h"
 #include "core/krs/Hdf5FileRegistry.h"
 #include "core/krs/Hdf5KrsWriter.h"
 #include "core/krs/Hdf5Probe.h"
+#include "support/SlowStorage.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -180,6 +183,41 @@ TEST(Hdf5Probe, TheProbeIsCancelledOrDiesWithItsParent) {
   const std::vector<int> left = kvtest::processesLeftIn(dir.path(), 3000);
   EXPECT_EQ(left, std::vector<int>{});
   for (int pid : left) ::kill(pid, SIGKILL);
+}
+
+// A good file on storage as slow as a network share's: the probe reads it as long as its reading
+// takes, longer than a limit set by the file's size allows (5 s for a file this small), and
+// finds it safe; it tells how far it got on the way.
+TEST(Hdf5Probe, AGoodFileOnSlowStorageIsNeverRefusedForItsSize) {
+  kvtest::TempDir dir;
+  const std::string file = (dir / "slow.krs").string();
+  {
+    // Written by the library outside this program's writers, so that the open must probe it.
+    kv::krs::Hdf5Id f(H5Fcreate(file.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT));
+    ASSERT_TRUE(f.valid());
+    const hsize_t n = 1u << 18;
+    std::vector<float> values(n, 0.5f);
+    for (const char* name : {"A", "B", "C"}) {
+      kv::krs::Hdf5Id space(H5Screate_simple(1, &n, nullptr));
+      kv::krs::Hdf5Id ds(H5Dcreate2(f, name, H5T_NATIVE_FLOAT, space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT));
+      ASSERT_GE(H5Dwrite(ds, H5T_NATIVE_FLOAT, H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data()), 0);
+    }
+  }
+  std::vector<int> told;
+  const auto begun = std::chrono::steady_clock::now();
+  kv::krs::Hdf5ProbeAnswer answer;
+  {
+    // 3 MiB at 480 KB/s: more than six seconds.
+    kvtest::SlowStorage slow(dir.path(), 480e3);
+    answer = kv::krs::Hdf5ProbeFile(file, {}, [&](int percent) { told.push_back(percent); });
+  }
+  const auto took = std::chrono::steady_clock::now() - begun;
+  EXPECT_EQ(answer, kv::krs::Hdf5ProbeAnswer::Safe);
+  EXPECT_GT(took, std::chrono::seconds(6)) << "the storage was not slow";
+  ASSERT_GE(told.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+  EXPECT_GE(told.back(), 60);
+  EXPECT_LE(told.back(), 99);
 }
 
 }  // namespace

@@ -75,6 +75,23 @@ TEST_F(ProjectCopyTest, CopiesProjectListingDataComponentsAndSideFiles) {
   EXPECT_TRUE(FilesIn(src).empty());
 }
 
+// A move's deletion of its sources tells its bar and stops at a cancel between two files: the
+// sources not reached stay where they are.
+TEST_F(ProjectCopyTest, TheDeletionOfTheSourcesStopsAtACancelBetweenFiles) {
+  const CProjectCopyResult r = CopyProject(settings, report, PairLister());
+  ASSERT_TRUE(r.done);
+  ASSERT_EQ(r.copied.size(), 7u);
+  struct CancelAtTheThird final : kv::ProgressSink {
+    int asked = 0;
+    std::vector<int> bar;
+    void setBar(int percent, std::string_view) override { bar.push_back(percent); }
+    bool processEvents() override { return ++asked == 3; }
+  } sink;
+  EXPECT_EQ(DeleteCopiedSources(r.copied, &sink), 2);
+  EXPECT_EQ(sink.bar, (std::vector<int>{0, 14, 28}));
+  for (std::size_t i = 0; i < r.copied.size(); ++i) EXPECT_EQ(fs::exists(r.copied[i]), i >= 2) << r.copied[i];
+}
+
 // Stored names from a project file must not reach outside the project: such a record is neither
 // copied nor, by a move, deleted, and the person is told which names were left.
 TEST_F(ProjectCopyTest, RefusesNamesOutsideTheProjectFolder) {

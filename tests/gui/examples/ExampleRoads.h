@@ -36,6 +36,7 @@
 #include "gui/mixing/AbmischDialog.h"
 #include "gui/mixing/AbmischTab.h"
 #include "gui/mixing/FileCompareTabDlg.h"
+#include "gui/timeplot/PlotDialog.h"
 
 namespace {
 
@@ -134,6 +135,24 @@ class ExampleRoads : public ShellTest {
     }
     ADD_FAILURE() << "no command " << menu.toStdString() << " > " << command.toStdString();
     return false;
+  }
+  // "Signal im Zeitbereich" of the open project (its menus in the language loaded): its first
+  // file's first two channels; whether the dialog listed both for display.
+  bool PlotTheFirstTwoChannels(bool english = false) {
+    bool setUp = false;
+    WhenModal<kvgui::CPlotDialog>([&](kvgui::CPlotDialog& d) {
+      d.fileCombo()->setCurrentIndex(0);
+      d.overviewList()->clearSelection();
+      d.overviewList()->item(0)->setSelected(true);
+      d.overviewList()->item(1)->setSelected(true);
+      QTest::mouseClick(d.addButton(), Qt::LeftButton);
+      setUp = d.displayList()->count() == 2;
+      static_cast<QDialog&>(d).accept();
+    });
+    if (!TriggerMenu(english ? "Project" : "Projekt", english ? "Signal in the Time Domain" : "Signal im Zeitbereich"))
+      return false;
+    QCoreApplication::processEvents();
+    return setUp;
   }
   // Every message shown so far fails the test, but the question whether to save the changed
   // configuration first (answered Yes), which the runs ask; the list is emptied.

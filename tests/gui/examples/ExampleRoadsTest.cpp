@@ -293,19 +293,7 @@ TEST_P(ExampleRoadsIn, AutoPlotFromTheTimePlotFillsTheWordTemplate) {
       units.push_back(kv::trim(file->GetChannelUnit(c)));
     }
   }
-  bool setUp = false;
-  WhenModal<kvgui::CPlotDialog>([&](kvgui::CPlotDialog& d) {
-    d.fileCombo()->setCurrentIndex(0);
-    d.overviewList()->clearSelection();
-    d.overviewList()->item(0)->setSelected(true);
-    d.overviewList()->item(1)->setSelected(true);
-    QTest::mouseClick(d.addButton(), Qt::LeftButton);
-    setUp = d.displayList()->count() == 2;
-    static_cast<QDialog&>(d).accept();
-  });
-  ASSERT_TRUE(TriggerMenu(english ? "Project" : "Projekt", english ? "Signal in the Time Domain" : "Signal im Zeitbereich"));
-  QCoreApplication::processEvents();
-  ASSERT_TRUE(setUp);
+  ASSERT_TRUE(PlotTheFirstTwoChannels(english));
   auto* plot = dynamic_cast<kvgui::CTPlotDocument*>(app->documents().back());
   ASSERT_NE(plot, nullptr);
   EXPECT_EQ(plot->tplot().GetCurveCount(), 2);

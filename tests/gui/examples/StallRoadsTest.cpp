@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -55,6 +56,8 @@
 #include "gui/plots/MatrixView.h"
 #include "platform/Text.h"
 #include "support/FolderContents.h"
+#include "support/SlowStorage.h"
+#include "../shell/TestScreens.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -62,14 +65,49 @@ namespace {
 // How many times the examples' size the roads run at.
 constexpr int kScale = 100;
 
-// The commands whose work still holds the GUI thread at this size: their stalls are shown, not
-// failed. Each leaves this list when its work moves to a worker behind the progress window.
-const char* const kKnownStallsToMend[] = {"Lade Target", "Ändere Gruppen", "Lade Einzeldateien", "Auto-Plot"};
+// The progress window of the command that runs, and "Abbrechen" pressed in it once its bar shows
+// `percent` or more: a ProgressBarWindow (a wait on a worker) or an AbortWindow (a run's).
+class CancelInTheMiddle {
+ public:
+  explicit CancelInTheMiddle(int percent, QString screen = {}) : m_percent(percent), m_screen(std::move(screen)) {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { look(); });
+    m_timer.start(20);
+  }
+  // The bar's percentage at the press, -1 when there was no window to press it in.
+  int pressedAt() const { return m_at; }
+  // From the press until now.
+  std::chrono::milliseconds sincePress() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_pressed);
+  }
 
-bool KnownStall(const std::string& holder) {
-  return std::any_of(std::begin(kKnownStallsToMend), std::end(kKnownStallsToMend),
-                     [&](const char* c) { return holder.find(c) != std::string::npos; });
-}
+ private:
+  void look() {
+    if (m_at >= 0) return;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible()) continue;
+      int percent = -1;
+      QPushButton* cancel = nullptr;
+      if (auto* p = qobject_cast<kvgui::ProgressBarWindow*>(w)) {
+        percent = p->barValue();
+        cancel = ButtonNamed(p, "Abbrechen");
+      } else if (auto* a = qobject_cast<kvgui::AbortWindow*>(w)) {
+        percent = a->barPercent();
+        cancel = a->cancelButton();
+      }
+      if (!cancel || percent < m_percent) continue;
+      if (!m_screen.isEmpty()) kvtest::SaveScreen(w, m_screen);
+      m_at = percent;
+      m_pressed = std::chrono::steady_clock::now();
+      QTest::mouseClick(cancel, Qt::LeftButton);
+      return;
+    }
+  }
+  QTimer m_timer;
+  int m_percent;
+  QString m_screen;
+  int m_at = -1;
+  std::chrono::steady_clock::time_point m_pressed;
+};
 
 class StallRoads : public ExampleRoads {
  protected:
@@ -98,18 +136,12 @@ class StallRoads : public ExampleRoads {
     kvgui::StallWatch::Holding holding("Öffnen " + file.filename().string());
     return Open(file);
   }
-  // Each stall of the road fails it, unless its command is one still to be mended; the longest
-  // is told either way.
+  // Each stall of the road fails it; the longest stretch is told either way.
   void ExpectNoStall() {
     ASSERT_TRUE(watch);
     const std::vector<kvgui::Stall> stalls = watch->stalls();
     const kvgui::Stall longest = watch->longest();
-    for (const kvgui::Stall& s : stalls) {
-      if (KnownStall(s.holder))
-        std::cout << "stall still to be mended: " << s.ms << " ms in " << s.holder << "\n";
-      else
-        ADD_FAILURE() << "the window froze for " << s.ms << " ms in " << s.holder;
-    }
+    for (const kvgui::Stall& s : stalls) ADD_FAILURE() << "the window froze for " << s.ms << " ms in " << s.holder;
     std::cout << "longest stretch away from the event loop: " << longest.ms << " ms in " << longest.holder << "\n";
     RecordProperty("longest_stretch_ms", longest.ms);
     watch->clear();
@@ -152,7 +184,70 @@ class StallRoads : public ExampleRoads {
     report.queueAnswer(kv::MsgAnswer::Yes);  // the folder is made
     return view;
   }
+  // The example results at this size in the project's results folder, and the program watched
+  // on the project's results-file page: the target file is chosen there, the groups taken as
+  // offered.
+  CAbmischTab_User* WatchedResultsFilePage(const fs::path& project) {
+    fs::remove_all(project / "results");
+    EXPECT_EQ(QProcess::execute("/usr/bin/python3", {KOLVAR_MAKE_RESULTS, Q(project / "results"), QString::number(kScale)}), 0);
+    StartWatched();
+    m_mixing = OpenMixingWindow(project);
+    if (!m_mixing) return nullptr;
+    m_mixing->tabs().setCurrentIndex(3);
+    CAbmischTab_User* page = m_mixing->tabs().resultsFilePage();
+    page->chooseFile = [project](bool, const QString&, const QString&, const QString&) { return Q(project / "results" / "Ziel.krs"); };
+    page->chooseGroups = [](std::vector<kv::mixing::KrsGroupEntry>&) { return true; };
+    return page;
+  }
+  // "Lade Einzeldateien" and "Berechne Abmischung" on the page: the repeats the target was
+  // mixed of, the window answering throughout; the window closes after.
+  void LoadTheLapsAndMix(CAbmischTab_User& page) {
+    ASSERT_TRUE(Press(&page, "Lade Einzeldateien"));
+    ASSERT_TRUE(Press(&page, "Berechne Abmischung"));
+    QTest::qWait(100);
+    ExpectNoStall();
+    ExpectNoMessage();
+    EXPECT_EQ(page.model().actual, (std::vector<unsigned>{1, 2, 1}));
+    m_mixing->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // The project's time plot of two channels and its "Auto-Plot" into one report of `pages`
+  // pictures, the window answering throughout.
+  void AutoPlotRoad(const fs::path& project, int pages) {
+    StartWatched();
+    frame().show();
+    ASSERT_NE(OpenWatched(project / "FAHRT.PRJ"), nullptr);
+    ASSERT_TRUE(PlotTheFirstTwoChannels());
+    AutoPlotIntoTheReport(project / "Bericht.docx");
+    QTest::qWait(100);
+    ExpectNoStall();
+    report.clear();
+    EXPECT_EQ(PicturesInTheReport(project / "Bericht_1.docx"), pages);
+  }
+  // "Auto-Plot" of the plot: both channels, one a page, for every recording of the project, into
+  // one report from the Word template at its picture key.
+  void AutoPlotIntoTheReport(const fs::path& wordTemplate) {
+    WhenModal<kvgui::CAutoplot>([&](kvgui::CAutoplot& d) {
+      for (int r = 0; r < d.channelTable()->rowCount(); ++r)
+        d.channelTable()->item(r, 2)->setCheckState(r < 2 ? Qt::Checked : Qt::Unchecked);
+      d.perPlotBox()->setValue(1);
+      d.templateEdit()->setText(Q(wordTemplate));
+      emit d.templateEdit()->editingFinished();
+      d.keyBox()->setCurrentIndex(d.keyBox()->findText("#+Bild\\160x90+#"));
+      ASSERT_TRUE(Press(&d, "Ausgabe in Winword"));
+    });
+    ASSERT_TRUE(TriggerMenu("Datei", "Auto-Plot"));
+  }
+  // The pictures a report holds (its media), -1 when it cannot be read.
+  int PicturesInTheReport(const fs::path& report) {
+    const auto r = kvtest::runPython(
+        "import sys, zipfile\n"
+        "print(sum(n.startswith('word/media/') for n in zipfile.ZipFile(sys.argv[1]).namelist()))\n",
+        {report.string()});
+    return r.status == 0 ? std::stoi(r.out) : -1;
+  }
   std::optional<kvgui::StallWatch> watch;
+  CAbmischDialog* m_mixing = nullptr;
 };
 
 // "Makro ausführen" in the project window: the counting of every lap, then the FFT filter.
@@ -261,61 +356,130 @@ TEST_F(StallRoads, ChartOfALongIterationReport) {
 
 // "Signal im Zeitbereich" with two channels, then "Auto-Plot" into the Word template, a page per
 // channel and lap.
-TEST_F(StallRoads, AutoPlotOfTheLongLaps) {
-  const fs::path project = CopyExample("test-drive");
+TEST_F(StallRoads, AutoPlotOfTheLongLaps) { AutoPlotRoad(CopyExample("test-drive"), 6); }
+
+// "Auto-Plot" into the Word template over a project of a hundred and two long recordings: 204
+// pages into one report.
+TEST_F(StallRoads, AutoPlotOfAProjectOfManyRecordings) {
+  const fs::path project = ProjectOfManyRecordings(34);
+  fs::copy_file(examples / "test-drive" / "Bericht.docx", project / "Bericht.docx");
+  AutoPlotRoad(project, 204);
+}
+
+// The same series cancelled in its progress window at a third of its pages: it ends at once,
+// leaves no report, half or whole, nor a page's picture, the folder is as it was, and the plot
+// shows what it showed before.
+TEST_F(StallRoads, AutoPlotOfAProjectOfManyRecordingsCancelledInTheMiddle) {
+  const fs::path project = ProjectOfManyRecordings(34);
+  fs::copy_file(examples / "test-drive" / "Bericht.docx", project / "Bericht.docx");
+  const auto files = kvtest::folderContents(project);
   StartWatched();
   frame().show();
   ASSERT_NE(OpenWatched(project / "FAHRT.PRJ"), nullptr);
-  WhenModal<kvgui::CPlotDialog>([&](kvgui::CPlotDialog& d) {
-    d.fileCombo()->setCurrentIndex(0);
-    d.overviewList()->clearSelection();
-    d.overviewList()->item(0)->setSelected(true);
-    d.overviewList()->item(1)->setSelected(true);
-    QTest::mouseClick(d.addButton(), Qt::LeftButton);
-    static_cast<QDialog&>(d).accept();
-  });
-  ASSERT_TRUE(TriggerMenu("Projekt", "Signal im Zeitbereich"));
-  QTest::qWait(100);
-  WhenModal<kvgui::CAutoplot>([&](kvgui::CAutoplot& d) {
-    for (int r = 0; r < d.channelTable()->rowCount(); ++r)
-      d.channelTable()->item(r, 2)->setCheckState(r < 2 ? Qt::Checked : Qt::Unchecked);
-    d.perPlotBox()->setValue(1);
-    d.templateEdit()->setText(Q(project / "Bericht.docx"));
-    emit d.templateEdit()->editingFinished();
-    d.keyBox()->setCurrentIndex(d.keyBox()->findText("#+Bild\\160x90+#"));
-    ASSERT_TRUE(Press(&d, "Ausgabe in Winword"));
-  });
-  ASSERT_TRUE(TriggerMenu("Datei", "Auto-Plot"));
+  ASSERT_TRUE(PlotTheFirstTwoChannels());
+  auto* plot = dynamic_cast<kvgui::CTPlotView*>(app->documents().back()->views().front());
+  ASSERT_NE(plot, nullptr);
+  const QString title = plot->document()->title();
+  const std::vector<std::string> shown = plot->GetDocument().m_fileNames;
+  {
+    CancelInTheMiddle cancel(30, "auto-plot-series-cancelled");
+    AutoPlotIntoTheReport(project / "Bericht.docx");
+    ASSERT_GE(cancel.pressedAt(), 30) << "the series showed no progress window to cancel in";
+    EXPECT_LT(cancel.pressedAt(), 100);
+    EXPECT_LT(cancel.sincePress(), std::chrono::milliseconds(1000)) << "the series went on after the Cancel";
+  }
   QTest::qWait(100);
   ExpectNoStall();
-  report.clear();
-  EXPECT_TRUE(fs::exists(project / "Bericht_1.docx"));
+  ExpectNoMessage();
+  EXPECT_EQ(plot->GetDocument().m_fileNames, shown);
+  EXPECT_EQ(plot->document()->title(), title);
+  watch->pause();  // the test's own reading of the folder
+  kvtest::expectFolderAsBefore(files, project);
 }
 
 // The results-file page on results files of some hundred MB: "Lade Target" with its groups,
 // "Ändere Gruppen", "Lade Einzeldateien" and "Berechne Abmischung".
 TEST_F(StallRoads, ResultsFilesOfAWholeVehicle) {
   const fs::path project = CopyExample("test-drive");
-  fs::remove_all(project / "results");
-  ASSERT_EQ(QProcess::execute("/usr/bin/python3", {KOLVAR_MAKE_RESULTS, Q(project / "results"), QString::number(kScale)}), 0);
-  StartWatched();
-  CAbmischDialog* window = OpenMixingWindow(project);
-  ASSERT_NE(window, nullptr);
-  window->tabs().setCurrentIndex(3);
-  CAbmischTab_User& page = *window->tabs().resultsFilePage();
-  page.chooseFile = [&](bool, const QString&, const QString&, const QString&) { return Q(project / "results" / "Ziel.krs"); };
-  page.chooseGroups = [](std::vector<kv::mixing::KrsGroupEntry>&) { return true; };
+  CAbmischTab_User* page = WatchedResultsFilePage(project);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(Press(page, "Lade Target"));
+  ASSERT_EQ(page->channels().channels, 3) << (report.texts().empty() ? "" : report.texts().front());
+  ASSERT_TRUE(Press(page, "Ändere Gruppen"));
+  LoadTheLapsAndMix(*page);
+}
+
+// The results-file page on results files of some hundred MB on storage as slow as a network
+// share's, each of its three reads cancelled in its progress window in the middle: "Lade
+// Target" while it reads the group file, "Ändere Gruppen" while it reads the group file of a
+// new analysis, "Lade Einzeldateien" in the second file. The window answers throughout, each
+// read ends at once, a cancelled read says nothing and leaves the page as it was, and the folder
+// is as it was; then the page loads and mixes as ever.
+TEST_F(StallRoads, ResultsFilesOfAWholeVehicleCancelledInTheMiddle) {
+  const fs::path project = CopyExample("test-drive"), results = project / "results";
+  CAbmischTab_User* made = WatchedResultsFilePage(project);
+  ASSERT_NE(made, nullptr);
+  CAbmischTab_User& page = *made;
+  watch->pause();  // the test's own reading of the folder
+  const auto files = kvtest::folderContents(results);
+  watch->resume();
+  int offered = 0;
+  page.chooseGroups = [&](std::vector<kv::mixing::KrsGroupEntry>&) { return ++offered, true; };
+  const int channels = page.channels().channels;
+  // Each file's probe reads its 108 MB at 40 MB/s: some seconds.
+  const double rate = 40e6;
+  const auto expectEndedAtOnce = [](const CancelInTheMiddle& cancel, const char* what) {
+    ASSERT_GE(cancel.pressedAt(), 10) << what << ": no progress window to cancel in";
+    EXPECT_LT(cancel.pressedAt(), 100) << what;
+    EXPECT_LT(cancel.sincePress(), std::chrono::milliseconds(1000)) << what << " went on after the Cancel";
+  };
+  {
+    kvtest::SlowStorage slow(results, rate);
+    CancelInTheMiddle cancel(10, "results-file-read-cancelled");
+    ASSERT_TRUE(Press(&page, "Lade Target"));
+    expectEndedAtOnce(cancel, "Lade Target");
+  }
+  EXPECT_EQ(offered, 0);
+  EXPECT_EQ(page.channels().channels, channels);
+  EXPECT_EQ(page.reader()->ResultsFolder(), "");
+  EXPECT_FALSE(page.button(1181)->isEnabled());  // "Berechne Abmischung": no targets
+  ExpectNoMessage();
+
   ASSERT_TRUE(Press(&page, "Lade Target"));
   ASSERT_EQ(page.channels().channels, 3) << (report.texts().empty() ? "" : report.texts().front());
-  ASSERT_TRUE(Press(&page, "Ändere Gruppen"));
-  ASSERT_TRUE(Press(&page, "Lade Einzeldateien"));
-  ASSERT_TRUE(Press(&page, "Berechne Abmischung"));
-  QTest::qWait(100);
-  ExpectNoStall();
+  const std::vector<double> targets = page.model().targets;
+  ASSERT_NE(targets, std::vector<double>(3, 0.0));
+  // A new analysis of the first lap, with the bytes of the one before: read anew.
+  fs::copy_file(results / "FAHRT1.krs", dir / "new-analysis.krs");
+  fs::rename(dir / "new-analysis.krs", results / "FAHRT1.krs");
+  {
+    kvtest::SlowStorage slow(results, rate);
+    CancelInTheMiddle cancel(10);
+    ASSERT_TRUE(Press(&page, "Ändere Gruppen"));
+    expectEndedAtOnce(cancel, "Ändere Gruppen");
+  }
+  EXPECT_EQ(offered, 1);
+  EXPECT_EQ(page.channels().channels, 3);
+  EXPECT_EQ(page.model().targets, targets);
   ExpectNoMessage();
-  EXPECT_EQ(page.model().actual, (std::vector<unsigned>{1, 2, 1}));
-  window->close();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  {
+    kvtest::SlowStorage slow(results, rate);
+    report.queueAnswer(kv::MsgAnswer::Yes);  // "Abbruch der Verarbeitung ?"
+    CancelInTheMiddle cancel(40);
+    ASSERT_TRUE(Press(&page, "Lade Einzeldateien"));
+    expectEndedAtOnce(cancel, "Lade Einzeldateien");
+  }
+  ASSERT_EQ(report.texts().size(), 1u);  // the question alone
+  report.clear();
+  // The first lap was read whole before the Cancel, the second was not, nor the third.
+  const auto shown = [&](int row) { return std::stod(page.table().GetItemText(row, 5)); };
+  EXPECT_GT(shown(1), 0.0);
+  EXPECT_EQ(shown(2), 0.0);
+  EXPECT_EQ(shown(3), 0.0);
+
+  LoadTheLapsAndMix(page);
+  kvtest::expectFolderAsBefore(files, results);
 }
 
 // The drive iteration over the demonstration solver on signals a hundred times as long: the
@@ -441,17 +605,11 @@ TEST_F(StallRoads, CopyOfAProjectOfManyRecordingsCancelledInTheMiddle) {
   ASSERT_NE(view, nullptr);
   // "Abbrechen" once the bar shows a part of the copy done.
   int cancelledAt = -1;
-  QTimer watcher;
-  QObject::connect(&watcher, &QTimer::timeout, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* p = qobject_cast<kvgui::ProgressBarWindow*>(w); p && p->isVisible() && p->barValue() >= 10 && cancelledAt < 0) {
-        cancelledAt = p->barValue();
-        ASSERT_TRUE(Press(p, "Abbrechen"));
-      }
-  });
-  watcher.start(20);
-  ASSERT_TRUE(TriggerMenu("Projekt", "Kopieren..."));
-  watcher.stop();
+  {
+    CancelInTheMiddle cancel(10);
+    ASSERT_TRUE(TriggerMenu("Projekt", "Kopieren..."));
+    cancelledAt = cancel.pressedAt();
+  }
   QTest::qWait(50);
   ExpectNoStall();
   EXPECT_GE(cancelledAt, 10) << "the copy showed no progress window to cancel in";

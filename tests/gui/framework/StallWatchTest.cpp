@@ -12,9 +12,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <sched.h>
+#include <time.h>
+
+#include <atomic>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "gui/framework/CommandRouter.h"
 #include "gui/framework/StallWatch.h"
@@ -127,6 +133,48 @@ TEST_F(StallWatchTest, APausedWatchRecordsNothingAndTheTestsOwnStretchIsNoStall)
   EXPECT_EQ(watch.stalls()[0].holder, "Schlafen (40001)");
   watch.clear();
   EXPECT_TRUE(watch.stalls().empty());
+}
+
+// A command whose own work is short, on a processor that other threads keep busy: the GUI
+// thread waits long for its turn, which is the machine's load and no frozen window.
+TEST_F(StallWatchTest, TimeWithoutAProcessorIsNoStall) {
+  if (!std::ifstream("/proc/thread-self/schedstat")) GTEST_SKIP() << "the system tells no run-queue wait";
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &all)) {
+      CPU_SET(c, &one);
+      break;
+    }
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  // Nine threads spinning on the GUI thread's processor leave it a tenth of it.
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> spinners;
+  for (int k = 0; k < 9; ++k)
+    spinners.emplace_back([&] {
+      sched_setaffinity(0, sizeof one, &one);
+      while (!stop) {
+      }
+    });
+  // 80 ms of the GUI thread's own processor time.
+  work = [] {
+    timespec a{}, b{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+    do clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+    while ((b.tv_sec - a.tv_sec) * 1000 + (b.tv_nsec - a.tv_nsec) / 1000000 < 80);
+  };
+  kvgui::StallWatch watch;
+  const auto begun = std::chrono::steady_clock::now();
+  fromTheLoop([&] { router.action(40001)->trigger(); });
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begun);
+  stop = true;
+  for (std::thread& t : spinners) t.join();
+  sched_setaffinity(0, sizeof all, &all);
+  ASSERT_GT(took.count(), watch.limitMs()) << "the spinning threads took too little of the processor to show anything";
+  const std::vector<kvgui::Stall> stalls = watch.stalls();
+  EXPECT_TRUE(stalls.empty()) << stalls.front().ms << " ms " << stalls.front().holder << " of " << took.count() << " ms";
 }
 
 }  // namespace

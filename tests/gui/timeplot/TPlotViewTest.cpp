@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QPrinter>
 #include <QTest>
 #include <QWheelEvent>
@@ -23,12 +24,14 @@
 #include "core/timeplot/TPlotDoc.h"
 #include "office/TextDocument.h"
 #include "core/processing/CutFile.h"
+#include "gui/framework/ProgressWindows.h"
 #include "gui/processing/Stoer.h"
 #include "gui/timeplot/TPlotCurves.h"
 #include "gui/timeplot/TPWert.h"
 #include "gui/timeplot/TPlotView.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
+#include "support/FolderContents.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -95,6 +98,57 @@ struct TPlotViewFixture : ::testing::Test {
   void TearDown() override {
     view.reset();
     delete document;
+  }
+
+  // A plot of channel 1 of the first of three recordings of a project (part0..2.RMS, 400 samples
+  // each), zoomed to 0.5..2 s and titled "Fahrt.PLT", the project's entries in `entries`.
+  void MakeSeriesOverThreeRecordings(std::vector<CInputfileinfo>& entries) {
+    entries.assign(3, CInputfileinfo());
+    for (int e = 0; e < 3; ++e) {
+      proctest::SignalSpec spec;
+      spec.samples = 400;
+      const std::string name = "part" + std::to_string(e) + ".RMS";
+      proctest::writeSignal(dir.path(), name, spec, [e](std::uint64_t k, int) { return (e + 1) * std::sin(0.05 * k); });
+      entries[e].Directory = CFilename((dir / "").string());
+      entries[e].FileName = CFilename(name);
+      entries[e].FormatCode = FT_LURAN;
+      entries[e].StartSample = 1;
+      entries[e].EndSample = 400;
+    }
+    auto doc = std::make_unique<CTPlotDoc>(&profile);
+    plot = doc.get();
+    plot->SetFileNames({(dir / "part0.RMS").string()});
+    plot->AddFileChannel(1, 1);
+    plot->m_flags = 0xC;
+    document = new CTPlotDocument(std::move(doc));
+    view = std::make_unique<ScriptedView>(document);
+    view->resize(900, 700);
+    plot->SetFileList(&entries, nullptr);
+    ASSERT_TRUE(plot->LoadChannels(0.5, 2.0, 0));
+    document->setTitle("Fahrt.PLT");
+  }
+
+  // The series of MakeSeriesOverThreeRecordings planned: `pages` pictures of channel 1 for each
+  // recording, unattended, into a report per recording from dir/Bericht.docx at "#+plot+#".
+  void PlanAReportPerRecording(int pages) {
+    CTPlotDoc::AutoPlotTable& table = plot->m_autoPlot;
+    table.perPlot = 1;
+    table.rows.assign(static_cast<std::size_t>(pages), std::vector<int>{1});
+    table.pictureOutput = true;
+    table.perFileOrder = true;
+    table.severalReports = true;
+    plot->m_wordOutput = 1;
+    plot->m_wordTemplate = (dir / "Bericht.docx").string();
+    plot->m_wordKey = "#+plot+#";
+    plot->m_unattendedOutput = 1;
+  }
+  // The plot of MakeSeriesOverThreeRecordings as it was made.
+  void ExpectTheFirstRecordingShownAsBefore() {
+    ASSERT_EQ(plot->m_fileNames.size(), 1u);
+    EXPECT_EQ(plot->m_fileNames[0], (dir / "part0.RMS").string());
+    EXPECT_NEAR(plot->m_startTime, 0.5, 1e-9);
+    EXPECT_NEAR(plot->m_endTime, 2.0, 1e-9);
+    EXPECT_EQ(document->title().toStdString(), "Fahrt.PLT");
   }
 
   // `files` files of `channels` channels and n samples at `rate`; the curves as (file, channel).
@@ -586,44 +640,14 @@ TEST_F(TPlotViewFixture, ProjectSteppingWrapsWithABeep) {
 // be started (its template was broken meanwhile): the series stops there, and the plot comes
 // back to what it showed before, its recording, zoomed range, title and subtitle.
 TEST_F(TPlotViewFixture, APageSeriesThatStopsAtALaterReportGivesThePlotBack) {
-  std::vector<CInputfileinfo> entries(3);
-  for (int e = 0; e < 3; ++e) {
-    proctest::SignalSpec spec;
-    spec.samples = 400;
-    const std::string name = "part" + std::to_string(e) + ".RMS";
-    proctest::writeSignal(dir.path(), name, spec, [e](std::uint64_t k, int) { return (e + 1) * std::sin(0.05 * k); });
-    entries[e].Directory = CFilename((dir / "").string());
-    entries[e].FileName = CFilename(name);
-    entries[e].FormatCode = FT_LURAN;
-    entries[e].StartSample = 1;
-    entries[e].EndSample = 400;
-  }
-  auto doc = std::make_unique<CTPlotDoc>(&profile);
-  plot = doc.get();
-  plot->SetFileNames({(dir / "part0.RMS").string()});
-  plot->AddFileChannel(1, 1);
-  plot->m_flags = 0xC;
-  document = new CTPlotDocument(std::move(doc));
-  view = std::make_unique<ScriptedView>(document);
-  view->resize(900, 700);
-  plot->SetFileList(&entries, nullptr);
-  ASSERT_TRUE(plot->LoadChannels(0.5, 2.0, 0));
-  document->setTitle("Fahrt.PLT");
+  std::vector<CInputfileinfo> entries;
+  MakeSeriesOverThreeRecordings(entries);
   const std::string subtitle = plot->m_texts.size() > 3 && plot->m_texts[3] ? plot->m_texts[3]->m_text : std::string();
 
   kv::office::TextDocument t;
   t.addParagraph("#+plot+#");
   ASSERT_TRUE(t.save(dir / "Bericht.docx"));
-  CTPlotDoc::AutoPlotTable& table = plot->m_autoPlot;
-  table.perPlot = 1;
-  table.rows = {{1}};
-  table.pictureOutput = true;
-  table.perFileOrder = true;
-  table.severalReports = true;
-  plot->m_wordOutput = 1;
-  plot->m_wordTemplate = (dir / "Bericht.docx").string();
-  plot->m_wordKey = "#+plot+#";
-  plot->m_unattendedOutput = 1;
+  PlanAReportPerRecording(1);
   int pages = 0;
   view->afterPage = [&] {
     if (++pages == 1) kvtest::writeBytes(dir / "Bericht.docx", "no longer a document");
@@ -633,15 +657,60 @@ TEST_F(TPlotViewFixture, APageSeriesThatStopsAtALaterReportGivesThePlotBack) {
   EXPECT_EQ(pages, 1);
   EXPECT_TRUE(std::filesystem::exists(dir / "Bericht_1.docx"));
   EXPECT_FALSE(std::filesystem::exists(dir / "Bericht_2.docx"));
-  ASSERT_EQ(plot->m_fileNames.size(), 1u);
-  EXPECT_EQ(plot->m_fileNames[0], (dir / "part0.RMS").string());
-  EXPECT_NEAR(plot->m_startTime, 0.5, 1e-9);
-  EXPECT_NEAR(plot->m_endTime, 2.0, 1e-9);
-  EXPECT_EQ(document->title().toStdString(), "Fahrt.PLT");
+  ASSERT_NO_FATAL_FAILURE(ExpectTheFirstRecordingShownAsBefore());
   if (plot->m_texts.size() > 3 && plot->m_texts[3]) EXPECT_EQ(plot->m_texts[3]->m_text, subtitle);
   // Stepping on goes from the recording shown, as before the series.
   view->OnNextFile();
   EXPECT_EQ(plot->m_fileNames[0], (dir / "part1.RMS").string());
+}
+
+// A page series over a project's three recordings, a report per recording, cancelled in its
+// progress window while the second report is filled: nothing of the series is left, neither the
+// report it finished nor the half one nor a page's picture, and what an earlier series left under
+// those names has its bytes again; the plot shows what it showed before, and nothing is told.
+TEST_F(TPlotViewFixture, ACancelledPageSeriesLeavesNothingOfItsOwnAndGivesThePlotBack) {
+  std::vector<CInputfileinfo> entries;
+  MakeSeriesOverThreeRecordings(entries);
+  kv::office::TextDocument t;
+  for (int k = 0; k < 4; ++k) t.addParagraph("#+plot+#");
+  ASSERT_TRUE(t.save(dir / "Bericht.docx"));
+  const auto series = [&] {
+    PlanAReportPerRecording(4);
+    view->RunAutoPlot();
+    view->CloseSeriesReport();
+    view->TellSavedReports();
+  };
+  // An earlier series, whole: its reports and pictures, whose bytes are then those of its own.
+  const auto before = kvtest::folderContents(dir.path());
+  series();
+  std::vector<std::string> earlier;
+  for (const auto& [name, bytes] : kvtest::folderContents(dir.path()))
+    if (!before.count(name)) earlier.push_back(name);
+  ASSERT_EQ(std::count_if(earlier.begin(), earlier.end(), [](const std::string& n) { return n.ends_with(".docx"); }), 3);
+  ASSERT_GE(earlier.size(), 4u) << "no pictures";
+  for (const std::string& name : earlier) kvtest::writeBytes(dir / name, "of the earlier series: " + name);
+  report.clear();
+  const auto folder = kvtest::folderContents(dir.path());
+
+  // Each page takes a while, so that the window comes; "Abbrechen" in the second report.
+  int pages = 0;
+  bool pressed = false;
+  view->afterPage = [&] {
+    QTest::qSleep(150);
+    if (++pages < 6 || pressed) return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<ProgressBarWindow*>(w); p && p->isVisible())
+        for (QPushButton* b : p->findChildren<QPushButton*>()) {
+          QTest::mouseClick(b, Qt::LeftButton);
+          pressed = true;
+        }
+  };
+  series();
+  EXPECT_TRUE(pressed) << "no progress window to cancel in";
+  EXPECT_LT(pages, 12);
+  kvtest::expectFolderAsBefore(folder, dir.path());
+  EXPECT_TRUE(report.texts().empty()) << report.texts().front();
+  ASSERT_NO_FATAL_FAILURE(ExpectTheFirstRecordingShownAsBefore());
 }
 
 // The line tool: the first click keeps a point, the second rewrites the samples between the two
