@@ -34,7 +34,10 @@
 #include "core/general/SQLite3DB.h"
 #include "core/general/Abort.h"
 #include "core/macro/Macro.h"
+#include "core/counting/CollectiveRun.h"
+#include "core/counting/MultiaxialSelection.h"
 #include "core/processing/Einfueg.h"
+#include "core/processing/LoadCycleReduction.h"
 #include "core/processing/FIRFilter.h"
 #include "core/processing/Integrate.h"
 #include "core/processing/Reduktion.h"
@@ -52,6 +55,7 @@
 #include "core/processing/Filtersi.h"
 #include "core/plots/3DimPlot.h"
 #include "../../core/flextest/FlexFixture.h"
+#include "gui/counting/CollectiveDialogs.h"
 #include "gui/grid/GridDlg.h"
 #include "gui/macro/GuiMacroHost.h"
 #include "gui/mixing/AbmischDialog.h"
@@ -591,6 +595,32 @@ const Road kRoads[] = {
        if (!cmd.IsReady()) return;
        cmd.m_pointCount = 100;
        t.Processed([&](CAbort& p) { cmd.ProcessFiles(p); });
+     }},
+    // "Mehrachsige Rainflow-Zählung" of channels 1 and 2 in their combinations up to order 2:
+    // the combined files, their counting results, the damage file and its workbook.
+    {"multiaxialCounting", "test-drive", [](FailureRoads& t) { t.OpenProjectWindow(); },
+     [](FailureRoads& t) {
+       const CMultiaxialProject project = MultiaxialProjectOf(t.window->data());
+       t.Processed([&](CAbort& p) { RunMultiaxialRainflow(project, p, {0, 1, 2}, {0}, 2, 0); });
+     }},
+    // "Kollektiv - Berechnung" over the batch's counting results, each lap taken twice: the
+    // composed counting result and its damage file.
+    {"collective", "test-drive",
+     [](FailureRoads& t) {
+       {
+         CProjektDoc doc;
+         ASSERT_TRUE(doc.OnOpenDocument(CFilename((t.folder / "FAHRT.PRJ").string()), kv::userReport()));
+         RunDataProcessing(doc, t.quiet, kv::userReport());
+       }
+       ASSERT_TRUE(fs::exists(t.folder / "FAHRT1.RAI"));
+       t.OpenProjectWindow(true);
+     },
+     [](FailureRoads& t) {
+       CKollektiv_Berech dialog(t.window->data());
+       if (!dialog.HasRaiFiles() || !dialog.onInitDialog()) return;
+       dialog.allFactorEdit()->setText("2");
+       dialog.enterButton()->click();
+       t.Processed([&](CAbort& p) { dialog.ComputeCollective(&p); });
      }},
     // "Strecken Abmischung": the mixing of the laps to the target damages, each computation
     // recorded in the mixing's log; and the overview workbook of the results.
