@@ -296,6 +296,12 @@ void CFlexMonitor::OnStartSimulation() {
   m_simulation.Start(
       m_ProjectFolder, m_FilePaths, TrendFile(), [this](const std::string& name) { m_host->SimulationFile(name); },
       [this] {
+        // A simulated rig the disk stopped is told, as a log line that fails is: in the box
+        // that closes itself, since the monitor runs unattended.
+        if (const std::string failure = m_simulation.Failure(); !failure.empty()) {
+          WriteLogLine("Simulation:: " + failure, 1);
+          m_host->ErrorBox(failure);
+        }
         WriteLogLine("Simulation:: ended", 1);
         m_host->SimulationFile("keine Simu");
         m_host->SimulationChanged(SimulationState::Idle);
