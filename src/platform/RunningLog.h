@@ -1,9 +1,10 @@
 #pragma once
-// A log that a long run appends to line by line (the rig monitor's, the simulation's). A line
-// the disk does not take is kept and written before the next one, so that a disk that fills
-// and is emptied again loses nothing; the first failure of a spell is given back once, so the
-// owner tells it once and the run goes on. Lines kept while the disk stays full are bounded:
-// beyond kKeptLimit bytes the newest are dropped (the failure was told already).
+// A log that a long run appends to line by line (the rig monitor's, the white-noise
+// simulation's run log). A line the disk does not take is kept and written before the next
+// one, so that a disk that fills and is emptied again loses nothing; the first failure of a
+// spell is given back once, so the owner tells it once and the run goes on. Lines kept while
+// the disk stays full are bounded: beyond kKeptLimit bytes the newest are dropped (the failure
+// was told already).
 #include <cstddef>
 #include <filesystem>
 #include <string>
