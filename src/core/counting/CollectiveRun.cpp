@@ -465,7 +465,7 @@ CCollectiveOutcome ComputeCollective(CCollectiveProject& project, const CCollect
 
   if (damage) {
     // A cancelled or failed run writes no damage file: one from before stays as it was, and
-    // no report of a part of the collective takes the place of a whole one.
+    // no report of only some of its files takes the place of a whole one.
     if (cancelled || failed) {
       damage->Abandon();
     } else {
