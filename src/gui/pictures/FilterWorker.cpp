@@ -2,7 +2,7 @@
 
 #include <QMetaObject>
 
-#include "core/general/PicturePixels.h"
+#include "core/picturefiles/PicturePixels.h"
 #include "gui/framework/RunEdge.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "core/general/ImageCodecs.h"
+#include "core/picturefiles/ImageCodecs.h"
 #include "core/general/PictureGeometry.h"
 
 class QPaintDevice;

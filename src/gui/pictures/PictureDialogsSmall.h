@@ -3,7 +3,7 @@
 // percent (CZoomLevelDlg) and the picture's text tags with its summary (QImagePropertiesDlg).
 #include <QString>
 
-#include "core/general/ImageProperties.h"
+#include "core/picturefiles/ImageProperties.h"
 #include "gui/framework/DialogBase.h"
 
 class QLabel;

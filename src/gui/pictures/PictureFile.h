@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "core/general/ImageCodecs.h"
-#include "core/general/ImageProperties.h"
+#include "core/picturefiles/ImageCodecs.h"
+#include "core/picturefiles/ImageProperties.h"
 
 // Status numbers of loading and saving, as the messages show them.
 enum PictureStatus {

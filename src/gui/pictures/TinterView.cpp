@@ -16,7 +16,7 @@
 #include <cmath>
 
 #include "core/general/PictureGeometry.h"
-#include "core/general/PicturePixels.h"
+#include "core/picturefiles/PicturePixels.h"
 #include "gui/framework/Application.h"
 #include "gui/framework/DocTemplate.h"
 #include "gui/framework/MainWindow.h"

@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "core/general/ColorMatrix.h"
-#include "core/general/ImageProperties.h"
+#include "core/picturefiles/ImageProperties.h"
 #include "gui/pictures/ZoomView.h"
 
 class CFilterWorker;

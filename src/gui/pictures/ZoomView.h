@@ -17,7 +17,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/general/ZoomTable.h"
+#include "gui/pictures/ZoomTable.h"
 #include "gui/framework/Document.h"
 
 class QAbstractScrollArea;

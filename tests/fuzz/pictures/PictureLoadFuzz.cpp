@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/general/PicturePixels.h"
+#include "core/picturefiles/PicturePixels.h"
 #include "gui/pictures/PictureFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,4 +1,4 @@
-#include "core/general/PlotInformation.h"
+#include "core/plots/PlotInformation.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "core/general/ImageProperties.h"
+#include "core/picturefiles/ImageProperties.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "core/general/TrendFile.h"
+#include "core/counting/TrendFile.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/general/TrendFile.h"
+#include "core/counting/TrendFile.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/general/FileUtilities.h"
-#include "core/general/IterationFileNames.h"
+#include "core/project/IterationFileNames.h"
 #include "support/TempDir.h"
 
 namespace {

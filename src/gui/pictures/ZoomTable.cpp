@@ -1,4 +1,4 @@
-#include "core/general/ZoomTable.h"
+#include "gui/pictures/ZoomTable.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "core/general/ImageProperties.h"
+#include "core/picturefiles/ImageProperties.h"
 #include "support/TempDir.h"
 
 namespace {

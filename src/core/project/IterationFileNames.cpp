@@ -1,4 +1,4 @@
-#include "core/general/IterationFileNames.h"
+#include "core/project/IterationFileNames.h"
 
 #include <filesystem>
 #include <optional>

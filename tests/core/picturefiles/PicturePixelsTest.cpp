@@ -5,7 +5,7 @@
 #include <cmath>
 #include <random>
 
-#include "core/general/PicturePixels.h"
+#include "core/picturefiles/PicturePixels.h"
 #include "platform/Parallel.h"
 
 namespace {

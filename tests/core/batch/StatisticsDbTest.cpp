@@ -1,11 +1,11 @@
-#include "core/general/StatisticsDb.h"
+#include "core/batch/StatisticsDb.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "PythonCheck.h"
+#include "core/general/PythonCheck.h"
 #include "core/general/Abort.h"
 #include "core/general/SQLite3DB.h"
 #include "platform/ProgressSink.h"

@@ -1,4 +1,4 @@
-#include "core/general/StatisticsDb.h"
+#include "core/batch/StatisticsDb.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "core/general/ImageCodecs.h"
+#include "core/picturefiles/ImageCodecs.h"
 
 #include "core/general/Filename.h"
 #include "platform/Text.h"

@@ -1,4 +1,4 @@
-#include "core/general/PicturePixels.h"
+#include "core/picturefiles/PicturePixels.h"
 
 #include <algorithm>
 #include <cmath>
