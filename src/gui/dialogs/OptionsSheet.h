@@ -6,7 +6,7 @@
 #include <QTabWidget>
 #include <array>
 
-#include "core/general/OptionSettings.h"
+#include "gui/dialogs/OptionSettings.h"
 #include "gui/framework/DialogBase.h"
 
 class QCheckBox;

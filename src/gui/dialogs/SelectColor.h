@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <array>
 
-#include "core/general/ColorInfo.h"
+#include "gui/dialogs/ColorInfo.h"
 #include "gui/framework/DialogBase.h"
 
 // A button that shows one colour and lets the person choose another.

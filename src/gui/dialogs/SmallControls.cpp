@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <QPalette>
 
-#include "core/general/GradientBar.h"
+#include "gui/dialogs/GradientBar.h"
 
 namespace {
 std::uint32_t Rgb(const QColor& c) {

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/general/FileListRules.h"
+#include "gui/explorer/FileListRules.h"
 #include "platform/StringTable.h"
 #include "gui/framework/QtText.h"
 

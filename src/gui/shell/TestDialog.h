@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/general/SpeedBench.h"
+#include "gui/shell/SpeedBench.h"
 #include "gui/framework/DialogBase.h"
 
 class QLabel;

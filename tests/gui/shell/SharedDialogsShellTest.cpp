@@ -13,7 +13,7 @@
 
 #include "ShellFixture.h"
 #include "TestScreens.h"
-#include "core/general/ProgramRegistry.h"
+#include "gui/shell/ProgramRegistry.h"
 #include "gui/dialogs/HelpViewer.h"
 #include "gui/dialogs/OptionsSheet.h"
 #include "gui/dialogs/ParameterDialogs.h"

@@ -1,4 +1,4 @@
-#include "core/general/SpeedBench.h"
+#include "gui/shell/SpeedBench.h"
 #include "platform/CLocale.h"
 #include "platform/StringTable.h"
 

@@ -1,4 +1,4 @@
-#include "core/general/ColorInfo.h"
+#include "gui/dialogs/ColorInfo.h"
 
 #include "platform/Format.h"
 #include "platform/Text.h"

@@ -1,4 +1,4 @@
-#include "core/general/FileListRules.h"
+#include "gui/explorer/FileListRules.h"
 
 #include <fnmatch.h>
 

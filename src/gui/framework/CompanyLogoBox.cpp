@@ -1,4 +1,4 @@
-#include "core/general/CompanyLogoBox.h"
+#include "gui/framework/CompanyLogoBox.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "core/general/ProgramRegistry.h"
+#include "gui/shell/ProgramRegistry.h"
 #include "platform/Profile.h"
 #include "support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "core/general/GradientBar.h"
+#include "gui/dialogs/GradientBar.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "core/general/OptionSettings.h"
+#include "gui/dialogs/OptionSettings.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The colour table's value texts and the working copy the colour dialog edits.
 #include <gtest/gtest.h>
 
-#include "core/general/ColorInfo.h"
+#include "gui/dialogs/ColorInfo.h"
 #include "core/general/ColourTable.h"
 #include "platform/Profile.h"
 #include "support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "core/general/AxisScale.h"
+#include "gui/framework/AxisScale.h"
 
 #include "core/general/NumberText.h"
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <numeric>
 
-#include "core/general/SpeedBench.h"
+#include "gui/shell/SpeedBench.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "core/general/GradientBar.h"
+#include "gui/dialogs/GradientBar.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/general/ProgramRegistry.h"
+#include "gui/shell/ProgramRegistry.h"
 
 #include <unistd.h>
 
