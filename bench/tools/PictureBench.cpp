@@ -22,7 +22,7 @@
 #include <string>
 #include <random>
 
-#include "core/general/PicturePixels.h"
+#include "core/picturefiles/PicturePixels.h"
 #include "platform/Parallel.h"
 #include "../support/Verdict.h"
 

@@ -15,7 +15,7 @@
 #include "core/general/ChannelSelection.h"
 #include "core/general/FileUtilities.h"
 #include "core/general/TextScanners.h"
-#include "core/general/TrendFile.h"
+#include "core/counting/TrendFile.h"
 #include "core/general/XXMLFile.h"
 #include "platform/Text.h"
 

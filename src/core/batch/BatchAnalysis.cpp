@@ -25,7 +25,7 @@
 #include "core/general/FileChecks.h"
 #include "core/general/KOLVARException.h"
 #include "core/general/ReportFile.h"
-#include "core/general/StatisticsDb.h"
+#include "core/batch/StatisticsDb.h"
 #include "platform/Format.h"
 #include "platform/OutputSet.h"
 #include "platform/Profile.h"

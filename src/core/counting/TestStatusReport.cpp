@@ -8,7 +8,7 @@
 #include "core/counting/DamageReport.h"
 #include "core/counting/SchadFile.h"
 #include "core/general/FileUtilities.h"
-#include "core/general/TrendFile.h"
+#include "core/counting/TrendFile.h"
 #include "core/services/PassTrendFiles.h"
 #include "platform/Clock.h"
 #include "platform/Codepage.h"

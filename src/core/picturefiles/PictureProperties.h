@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/general/ImageProperties.h"
+#include "core/picturefiles/ImageProperties.h"
 
 // The items of a picture file's bytes. Tags of the first image directory and of the EXIF
 // directory keep their numbers, GPS tags their GPS numbers (0..30), the thumbnail's tags the

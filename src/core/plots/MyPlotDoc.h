@@ -21,7 +21,7 @@
 #include "core/general/Inputfileinfo.h"
 #include "core/general/Key_for_Word.h"
 #include "core/general/NumberText.h"
-#include "core/general/PlotInformation.h"
+#include "core/plots/PlotInformation.h"
 #include "core/general/ScaleInfo.h"
 #include "core/general/Standard.h"
 #include "core/general/XXMLFile.h"

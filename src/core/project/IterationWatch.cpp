@@ -6,7 +6,7 @@
 #include "core/dataio/File.h"
 #include "core/project/ProjektDoc.h"
 #include "core/general/FileUtilities.h"
-#include "core/general/IterationFileNames.h"
+#include "core/project/IterationFileNames.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
 

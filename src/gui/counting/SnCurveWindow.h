@@ -4,7 +4,7 @@
 // closes; Abbrechen closes without storing.
 #include "gui/counting/ClassPages.h"
 #include "gui/framework/DialogBase.h"
-#include "gui/tools/DialogBases.h"
+#include "gui/dialogs/DialogBases.h"
 
 class CClassSNWindow : public CMDIDialog {
   Q_OBJECT

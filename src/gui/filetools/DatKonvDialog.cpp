@@ -14,7 +14,7 @@
 
 #include "gui/filetools/ControlMirror.h"
 #include "gui/framework/ProgressWindows.h"
-#include "gui/tools/FolderPicker.h"
+#include "gui/dialogs/FolderPicker.h"
 #include "platform/UserReport.h"
 #include "gui/framework/QtText.h"
 

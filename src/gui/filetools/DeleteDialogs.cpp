@@ -14,7 +14,7 @@
 #include <filesystem>
 
 #include "gui/grid/GridDlg.h"
-#include "gui/tools/FolderPicker.h"
+#include "gui/dialogs/FolderPicker.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 #include "gui/framework/QtText.h"

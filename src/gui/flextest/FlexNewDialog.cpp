@@ -15,7 +15,7 @@
 #include "core/flextest/FlexPreparation.h"
 #include "gui/framework/QtText.h"
 #include "gui/grid/GridDlg.h"
-#include "gui/tools/FolderPicker.h"
+#include "gui/dialogs/FolderPicker.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 #include "platform/Format.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/general/Inputfileinfo.h"
-#include "gui/tools/DialogBases.h"
+#include "gui/dialogs/DialogBases.h"
 
 class CProjektDoc;
 class QLabel;

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QPainter>
 
-#include "core/general/CompanyLogoBox.h"
+#include "gui/framework/CompanyLogoBox.h"
 #include "gui/framework/Painter.h"
 #include "platform/Profile.h"
 

@@ -1,6 +1,6 @@
 #include "gui/framework/PlotPainting.h"
 
-#include "core/general/AxisScale.h"
+#include "gui/framework/AxisScale.h"
 #include "core/general/Standard.h"
 
 namespace kvgui {

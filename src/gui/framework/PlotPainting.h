@@ -1,7 +1,7 @@
 #pragma once
 // Painting of the shared plot elements through the painter: value axes (linear and
 // logarithmic), point markers and rotated text. Their geometry comes from core
-// (core/general/AxisScale.h, core/general/Standard.h); lines use the painter's current pen,
+// (gui/framework/AxisScale.h, core/general/Standard.h); lines use the painter's current pen,
 // tick labels its current font.
 #include <QString>
 

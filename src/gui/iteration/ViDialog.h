@@ -17,7 +17,7 @@
 #include "core/iteration/Mbs.h"
 #include "core/iteration/ViConfig.h"
 #include "gui/iteration/ViPages.h"
-#include "gui/tools/DialogBases.h"
+#include "gui/dialogs/DialogBases.h"
 
 namespace kv {
 class Profile;

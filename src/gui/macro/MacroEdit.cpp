@@ -19,7 +19,7 @@
 #include "gui/framework/QtText.h"
 #include "gui/grid/GridDlg.h"
 #include "gui/macro/GuiMacroHost.h"
-#include "gui/tools/DragDropTree.h"
+#include "gui/dialogs/DragDropTree.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "core/general/DataExchange.h"
-#include "gui/tools/FieldDialog.h"
+#include "gui/dialogs/FieldDialog.h"
 #include "platform/Format.h"
 #include "platform/CLocale.h"
 

@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "gui/processing/DialogParts.h"
-#include "gui/tools/FolderPicker.h"
+#include "gui/dialogs/FolderPicker.h"
 #include "platform/Format.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"

@@ -8,7 +8,7 @@
 
 #include "gui/grid/DigitChanSelDlg.h"
 #include "gui/processing/DialogParts.h"
-#include "gui/tools/SimpleGridDlg.h"
+#include "gui/dialogs/SimpleGridDlg.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"

@@ -23,9 +23,9 @@
 #include "gui/shell/MacroCommands.h"
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/MatDialog.h"
-#include "gui/tools/FileManager.h"
-#include "gui/tools/SelectColor.h"
-#include "gui/tools/TestDialog.h"
+#include "gui/explorer/FileManager.h"
+#include "gui/dialogs/SelectColor.h"
+#include "gui/shell/TestDialog.h"
 #include "platform/UserReport.h"
 
 void CKolvarApp::RegisterInfoCommands() {

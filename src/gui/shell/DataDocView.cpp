@@ -52,7 +52,7 @@
 #include "gui/shell/SharedOperationCommands.h"
 #include "gui/shell/TextDoc.h"
 #include "gui/timeplot/TPlotView.h"
-#include "gui/tools/Report.h"
+#include "gui/reports/Report.h"
 #include "gui/shell/MacroCommands.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"

@@ -13,7 +13,7 @@
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/KolvarApp.h"
 #include "gui/shell/MainFrame.h"
-#include "gui/tools/DirTreeCtrl.h"
+#include "gui/explorer/DirTreeCtrl.h"
 
 namespace {
 

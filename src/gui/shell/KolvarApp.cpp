@@ -17,7 +17,7 @@
 #include "core/dataio/Inputfile.h"
 #include "core/dataio/TestInputFormat.h"
 #include "core/general/Globals.h"
-#include "core/general/ProgramRegistry.h"
+#include "gui/shell/ProgramRegistry.h"
 #include "core/services/OfficeShow.h"
 #include "gui/framework/ChildFrame.h"
 #include "gui/framework/Document.h"

@@ -9,7 +9,7 @@
 #include "gui/frequency/MatrixDialogs.h"
 #include "gui/plots/3DimView.h"
 #include "gui/plots/MatrixView.h"
-#include "gui/tools/WordReport.h"
+#include "gui/reports/WordReport.h"
 #include "gui/plots/OneDimView.h"
 #include "gui/plots/WaterView.h"
 #include "gui/shell/ChildFrameTab.h"
@@ -23,7 +23,7 @@
 #include "gui/shell/TabbedViewDoc.h"
 #include "gui/shell/TextDoc.h"
 #include "gui/timeplot/TPlotView.h"
-#include "gui/tools/TinterView.h"
+#include "gui/pictures/TinterView.h"
 
 namespace {
 

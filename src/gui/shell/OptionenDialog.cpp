@@ -20,7 +20,7 @@
 #include "core/project/SingleDoc.h"
 #include "gui/framework/Document.h"
 #include "core/general/ChannelCombinations.h"
-#include "gui/tools/ChannelSelGrid.h"
+#include "gui/reports/ChannelSelGrid.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"

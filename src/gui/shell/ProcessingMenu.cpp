@@ -22,7 +22,7 @@
 #include "gui/processing/ShiftSignalDialog.h"
 #include "core/processing/Merge.h"
 #include "gui/shell/GuiDocumentHost.h"
-#include "gui/tools/ChannelSelGrid.h"
+#include "gui/reports/ChannelSelGrid.h"
 #include "gui/framework/DocTemplate.h"
 #include "gui/shell/KolvarApp.h"
 #include "platform/Profile.h"

@@ -8,7 +8,7 @@
 #include "gui/framework/Document.h"
 #include "gui/framework/ProgressWindows.h"
 #include "gui/shell/KolvarApp.h"
-#include "gui/tools/FolderPicker.h"
+#include "gui/dialogs/FolderPicker.h"
 #include "platform/Format.h"
 #include "platform/LongWait.h"
 #include "platform/ProgressSink.h"

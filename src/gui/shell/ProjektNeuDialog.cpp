@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "gui/tools/FileList.h"
+#include "gui/explorer/FileList.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/project/ProcessingResults.h"
 #include "gui/framework/Document.h"

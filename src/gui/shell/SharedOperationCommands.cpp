@@ -34,7 +34,7 @@
 #include "gui/shell/ProcessingMenu.h"
 #include "gui/timeplot/PlotDialog.h"
 #include "gui/timeplot/TPlotView.h"
-#include "gui/tools/ParameterDialogs.h"
+#include "gui/dialogs/ParameterDialogs.h"
 #include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"

@@ -17,9 +17,9 @@
 #include "gui/timeplot/PlotSheet.h"
 #include "gui/timeplot/TPWert.h"
 #include "gui/timeplot/TextDialog.h"
-#include "gui/tools/ParameterDialogs.h"
-#include "gui/tools/PictureDialogs.h"
-#include "gui/tools/PictureFile.h"
+#include "gui/dialogs/ParameterDialogs.h"
+#include "gui/pictures/PictureDialogs.h"
+#include "gui/pictures/PictureFile.h"
 
 namespace kvgui {
 

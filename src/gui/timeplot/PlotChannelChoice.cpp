@@ -7,7 +7,7 @@
 #include "core/plots/MyPlotDoc.h"
 #include "core/plots/PlotChannelSource.h"
 #include "core/timeplot/PlotCommands.h"
-#include "gui/tools/ChannelSelGrid.h"
+#include "gui/reports/ChannelSelGrid.h"
 
 namespace kvgui {
 

@@ -11,7 +11,7 @@
 #include <QRadioButton>
 
 #include "core/general/DataExchange.h"
-#include "gui/tools/FieldDialog.h"
+#include "gui/dialogs/FieldDialog.h"
 #include "gui/framework/QtText.h"
 
 namespace kvgui {

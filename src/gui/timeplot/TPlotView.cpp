@@ -3,7 +3,7 @@
 #include <QMimeData>
 #include <QDropEvent>
 #include "core/project/ExplorerEntries.h"
-#include "gui/tools/DirTreeCtrl.h"
+#include "gui/explorer/DirTreeCtrl.h"
 #include "core/services/MyWord.h"
 
 #include <QApplication>
@@ -33,7 +33,7 @@
 #include "gui/timeplot/PlotSheet.h"
 #include "gui/timeplot/TPlotCurves.h"
 #include "gui/timeplot/TPlotTexts.h"
-#include "gui/tools/ChannelSelGrid.h"
+#include "gui/reports/ChannelSelGrid.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
 #include "gui/framework/QtText.h"

@@ -10,7 +10,7 @@
 #include "gui/framework/ProgressWindows.h"
 #include "gui/processing/CutFileDialog.h"
 #include "gui/timeplot/TPlotView.h"
-#include "gui/tools/ParameterDialogs.h"
+#include "gui/dialogs/ParameterDialogs.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 

@@ -11,8 +11,8 @@
 #include "gui/framework/Dibutil.h"
 #include "gui/timeplot/TPlotView.h"
 #include "gui/timeplot/VideoDlg.h"
-#include "gui/tools/ParameterDialogs.h"
-#include "gui/tools/SelectColor.h"
+#include "gui/dialogs/ParameterDialogs.h"
+#include "gui/dialogs/SelectColor.h"
 #include "platform/CLocale.h"
 
 namespace kvgui {

@@ -7,7 +7,7 @@
 
 #include "core/dataio/Inputfile.h"
 #include "gui/timeplot/TPlotView.h"
-#include "gui/tools/ParameterDialogs.h"
+#include "gui/dialogs/ParameterDialogs.h"
 #include "platform/UserReport.h"
 #include "platform/StringTable.h"
 

@@ -16,7 +16,7 @@
 #include "gui/framework/QtText.h"
 #include "core/timeplot/TPlotOutputs.h"
 #include "gui/timeplot/TPlotView.h"
-#include "gui/tools/ParameterDialogs.h"
+#include "gui/dialogs/ParameterDialogs.h"
 #include "platform/AtomicFile.h"
 #include "platform/StringTable.h"
 #include "platform/TempFolder.h"

@@ -1,6 +1,5 @@
-# The rules behind the shared dialogs: field reading and checking, the colour table's values,
-# the options, the explorer's listing rules, the file list.
+# The rules behind the shared dialogs that more than one library uses: field reading and
+# checking, the explorer's listing rules.
 kolvar_test(kolvar_core_dialog_rules_tests
-  SOURCES DataExchangeTest.cpp ColourValueTest.cpp GradientBarTest.cpp ProgramRegistryTest.cpp
-          ExplorerRulesTest.cpp SpeedBenchTest.cpp
+  SOURCES DataExchangeTest.cpp ExplorerRulesTest.cpp
   LINKS kolvar_core_general)

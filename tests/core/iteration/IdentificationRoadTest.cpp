@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "DriveRoad.h"
-#include "core/general/IterationFileNames.h"
+#include "core/project/IterationFileNames.h"
 
 using namespace itertest;
 

@@ -10,7 +10,7 @@
 
 #include "IterationTestFiles.h"
 #include "PlantAdapter.h"
-#include "core/general/IterationFileNames.h"
+#include "core/project/IterationFileNames.h"
 #include "core/general/SQLite3DB.h"
 #include "core/iteration/IterationNames.h"
 #include "core/iteration/IterationRun.h"

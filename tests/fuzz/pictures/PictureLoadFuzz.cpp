@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/general/PicturePixels.h"
-#include "gui/tools/PictureFile.h"
+#include "core/picturefiles/PicturePixels.h"
+#include "gui/pictures/PictureFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

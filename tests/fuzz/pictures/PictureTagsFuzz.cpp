@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/general/ImageProperties.h"
+#include "core/picturefiles/ImageProperties.h"
 #include "core/picturefiles/PictureProperties.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

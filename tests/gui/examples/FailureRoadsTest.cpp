@@ -66,7 +66,7 @@
 #include "gui/shell/TextDoc.h"
 #include "gui/timeplot/PlotDialog.h"
 #include "gui/timeplot/TPlotView.h"
-#include "gui/tools/Autoplot.h"
+#include "gui/reports/Autoplot.h"
 #include "gui/shell/MacroCommands.h"
 #include "gui/framework/RunEdge.h"
 #include "platform/Clock.h"

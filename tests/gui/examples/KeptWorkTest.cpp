@@ -25,7 +25,7 @@
 #include "../shell/TestScreens.h"
 #include "core/documents/KolvarDoc.h"
 #include "core/macro/Macro.h"
-#include "gui/tools/DragDropTree.h"
+#include "gui/dialogs/DragDropTree.h"
 #include "gui/macro/GuiMacroHost.h"
 #include "gui/macro/MacroEdit.h"
 #include "gui/plots/3DimView.h"

@@ -16,7 +16,7 @@
 #include "core/macro/Macro.h"
 #include "gui/macro/GuiMacroHost.h"
 #include "gui/macro/MacroEdit.h"
-#include "gui/tools/DragDropTree.h"
+#include "gui/dialogs/DragDropTree.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
 

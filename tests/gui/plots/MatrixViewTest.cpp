@@ -30,7 +30,7 @@
 #include "core/plots/PlotPageLayout.h"
 #include "gui/plots/MatrixView.h"
 #include "gui/processing/FilterType.h"
-#include "gui/tools/ParameterDialogs.h"
+#include "gui/dialogs/ParameterDialogs.h"
 #include "gui/timeplot/ScaleDialogs.h"
 #include "gui/timeplot/TPWert.h"
 #include "gui/timeplot/ZoomView.h"
@@ -39,7 +39,7 @@
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
 #include "../../office/PythonReader.h"
-#include "gui/tools/WordReport.h"
+#include "gui/reports/WordReport.h"
 #include "office/TextDocument.h"
 
 namespace {

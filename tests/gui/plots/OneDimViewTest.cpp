@@ -22,13 +22,13 @@
 #include "../shell/TestScreens.h"
 #include "core/counting/OneDimGeometry.h"
 #include "gui/counting/Woehler.h"
-#include "gui/tools/Autoplot.h"
+#include "gui/reports/Autoplot.h"
 #include <QComboBox>
 #include <QTableWidget>
 #include "gui/plots/3DimView.h"
 #include "gui/plots/OneDimView.h"
 #include "gui/timeplot/ScaleDialogs.h"
-#include "gui/tools/DirTreeCtrl.h"
+#include "gui/explorer/DirTreeCtrl.h"
 #include "gui/framework/DocTemplate.h"
 #include "office/TextDocument.h"
 #include "office/ZipArchive.h"

@@ -12,7 +12,7 @@
 #include "../../core/processing/ProcessingFixture.h"
 #include "gui/grid/DigitChanSelDlg.h"
 #include "gui/processing/ResamplingDialog.h"
-#include "gui/tools/SimpleGridDlg.h"
+#include "gui/dialogs/SimpleGridDlg.h"
 #include "platform/Profile.h"
 
 using namespace proctest;

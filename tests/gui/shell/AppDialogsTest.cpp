@@ -29,7 +29,7 @@
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/MatDialog.h"
 #include "gui/shell/ProjektNeuDialog.h"
-#include "gui/tools/TestDialog.h"
+#include "gui/shell/TestDialog.h"
 #include "platform/Profile.h"
 #include "platform/SystemInfo.h"
 

@@ -5,7 +5,7 @@
 #include "TestScreens.h"
 #include "core/documents/CountingResultBytes.h"
 #include "gui/plots/OneDimView.h"
-#include "gui/tools/DirTreeCtrl.h"
+#include "gui/explorer/DirTreeCtrl.h"
 
 namespace {
 

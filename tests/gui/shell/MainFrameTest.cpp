@@ -20,8 +20,8 @@
 #include "gui/shell/TextDoc.h"
 #include "gui/timeplot/TPWert.h"
 #include "gui/timeplot/TPlotView.h"
-#include "gui/tools/DialogBases.h"
-#include "gui/tools/Scanner.h"
+#include "gui/dialogs/DialogBases.h"
+#include "gui/pictures/Scanner.h"
 #include "ShellFixture.h"
 #include "TestScreens.h"
 

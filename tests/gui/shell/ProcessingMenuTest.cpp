@@ -19,7 +19,7 @@
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/ProcessingMenu.h"
 #include "gui/timeplot/TPlotView.h"
-#include "gui/tools/ChannelSelGrid.h"
+#include "gui/reports/ChannelSelGrid.h"
 #include "platform/Profile.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "gui/shell/DataDocView.h"
 #include "gui/shell/OptionenDialog.h"
 #include "gui/shell/TextDoc.h"
-#include "gui/tools/ParameterDialogs.h"
+#include "gui/dialogs/ParameterDialogs.h"
 #include "gui/flextest/FlexDauer.h"
 #include "gui/flextest/FlexNewDialog.h"
 #include "gui/flextest/Flextest.h"

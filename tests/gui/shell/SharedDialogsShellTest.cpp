@@ -13,10 +13,10 @@
 
 #include "ShellFixture.h"
 #include "TestScreens.h"
-#include "core/general/ProgramRegistry.h"
-#include "gui/tools/HelpViewer.h"
-#include "gui/tools/OptionsSheet.h"
-#include "gui/tools/ParameterDialogs.h"
+#include "gui/shell/ProgramRegistry.h"
+#include "gui/dialogs/HelpViewer.h"
+#include "gui/dialogs/OptionsSheet.h"
+#include "gui/dialogs/ParameterDialogs.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "core/general/Abort.h"
 #include "core/processing/Rampe.h"
 #include "gui/shell/GuiDocumentHost.h"
-#include "gui/tools/ParameterDialogs.h"
+#include "gui/dialogs/ParameterDialogs.h"
 #include "platform/Format.h"
 #include "platform/Profile.h"
 

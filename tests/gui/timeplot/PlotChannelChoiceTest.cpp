@@ -14,7 +14,7 @@
 #include "TestScreens.h"
 #include "core/plots/MyPlotDoc.h"
 #include "gui/timeplot/PlotChannelChoice.h"
-#include "gui/tools/ChannelSelGrid.h"
+#include "gui/reports/ChannelSelGrid.h"
 #include "platform/Profile.h"
 #include "support/TempDir.h"
 

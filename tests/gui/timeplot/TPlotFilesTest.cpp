@@ -23,7 +23,7 @@
 #include "core/timeplot/PlotCommands.h"
 #include "core/documents/SyntheticLuran.h"
 #include "core/project/ExplorerEntries.h"
-#include "gui/tools/DirTreeCtrl.h"
+#include "gui/explorer/DirTreeCtrl.h"
 #include "core/timeplot/TPlotDoc.h"
 #include "office/TextDocument.h"
 #include "office/ZipArchive.h"

@@ -43,8 +43,8 @@
 #include "gui/shell/MainFrame.h"
 #include "gui/shell/UiLanguage.h"
 #include "gui/timeplot/PlotDialog.h"
-#include "gui/tools/HelpViewer.h"
-#include "gui/tools/ParameterDialogs.h"
+#include "gui/dialogs/HelpViewer.h"
+#include "gui/dialogs/ParameterDialogs.h"
 
 namespace {
 
