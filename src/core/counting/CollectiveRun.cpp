@@ -14,7 +14,9 @@
 #include "core/general/Abort.h"
 #include "core/general/FileUtilities.h"
 #include "core/general/ReportFile.h"
+#include "core/services/OfficeConversions.h"
 #include "platform/Format.h"
+#include "platform/OutputSet.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
@@ -285,10 +287,11 @@ CCollectiveOutcome ComputeCollective(CCollectiveProject& project, const CCollect
     const CFilename damagePath(project.folder + CollectiveDamageName(files.resultName, kind));
     damage = std::make_unique<CSchadFile>(damagePath, layout.classes, project.damageParams,
                                           damageSettings, damageRecords, project.header1, log);
-    if (damage->OpenForWrite())
-      out.damagePath = damage->GetPath();
-    else
-      damage.reset();
+    // A damage file that cannot be begun (said by OpenForWrite) ends the run before anything
+    // is written: the disk that refused it would refuse the result too, and a result without
+    // its damage file would pass for the whole run.
+    if (!damage->OpenForWrite()) return out;
+    out.damagePath = damage->GetPath();
   }
 
   const int rainflowOutputs = project.switches.size() > 2 ? static_cast<int>(project.switches[2]) : 0;
@@ -356,8 +359,18 @@ CCollectiveOutcome ComputeCollective(CCollectiveProject& project, const CCollect
     if (!failed && !cancelled) ++out.filePasses;
   }
 
-  // The final pass: the result file over the first RAI file as its template.
+  // The final pass: the result file over the first RAI file as its template. The result and
+  // its damage file (with the damage table and its workbook) are the run's together: a run
+  // that fails at any of them leaves every one as it was.
   const CFilename resultPath(project.folder + files.resultName);
+  kv::OutputSet outputs;
+  outputs.add(resultPath.ToPath());
+  if (damage) {
+    const CFilename table = CFilename(damage->GetPath()).WithExtension("EFA");
+    outputs.add(damage->GetPath().ToPath());
+    outputs.add(table.ToPath());
+    outputs.add(TextWorkbookName(table).ToPath());
+  }
   bool written = false;
   if (!cancelled && !failed) {
     auto templ = OpenCountingResultFile(project.folder + files.raiNames[0], report);
@@ -451,34 +464,30 @@ CCollectiveOutcome ComputeCollective(CCollectiveProject& project, const CCollect
   }
 
   if (damage) {
-    // A cancelled run writes no damage file (one from before stays as it was); after a failure
-    // the report of the passes done is marked as such, so it is not taken for the whole
-    // collective.
-    if (cancelled) {
+    // A cancelled or failed run writes no damage file: one from before stays as it was, and
+    // no report of only some of its files takes the place of a whole one.
+    if (cancelled || failed) {
       damage->Abandon();
     } else {
-      if (failed) {
-        out.damagePartial = true;
-        damage->Write(kv::format(kv::LoadString(39404).c_str(), out.filePasses,
-                                 static_cast<int>(K)));
-      }
       bool tables = true;
       try {
         tables = WriteChannelDamageReport(*damage, &files.factorTexts,
                                           CollectiveDamageName(files.resultName, kind), 1) >= 0;
       } catch (const std::exception& e) {
         fail(report, std::string(damage->GetPath()) + ": " + e.what());
-        out.damagePartial = true;
+        tables = false;
       }
       // Without its table (said already) the damage file keeps what it held.
       if (!tables) {
         damage->Abandon();
+        written = false;
       } else if (!damage->Close()) {
         fail(report, kv::format(kv::LoadString(39403).c_str(), std::string(damage->GetPath()).c_str()));
-        out.damagePartial = true;
+        written = false;
       }
     }
   }
+  if (written) outputs.keep();
   out.totalLength = T;
   if (written) {
     out.status = CCollectiveOutcome::Done;

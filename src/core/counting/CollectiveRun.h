@@ -90,7 +90,6 @@ struct CCollectiveOutcome {
   Status status = Failed;
   CFilename resultPath;          // written only with Done
   CFilename damagePath;          // empty when no damage file was made
-  bool damagePartial = false;    // the damage report covers only the passes done
   int filePasses = 0;            // file passes completed
   std::int64_t totalLength = 0;  // T = sum of trunc(factor x evaluated length)
 };
@@ -100,7 +99,9 @@ struct CCollectiveOutcome {
 // repetition factor (in `project`, the page's copies). Bad input (a missing or unreadable RAI
 // file, a file whose matrix type, channel count or class count differs from the first's, a
 // result header that cannot be written) is reported through `report` and leaves no result
-// file. `progress` and `log` may be null.
+// file. The result and the damage file (with its table and workbook) are written together or
+// not at all: a failed or cancelled run leaves each as it was. `progress` and `log` may be
+// null.
 CCollectiveOutcome ComputeCollective(CCollectiveProject& project, const CCollectiveFiles& files,
                                      CollectiveKind kind, CAbort* progress, CReportFile* log,
                                      kv::UserReport& report);

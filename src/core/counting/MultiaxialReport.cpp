@@ -16,6 +16,8 @@
 #include "core/general/NumberText.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
+#include "platform/StringTable.h"
+#include "platform/UserReport.h"
 
 namespace {
 
@@ -185,5 +187,9 @@ int CSchadFile::WriteMultiaxialReport(const CInputfileinfo& first,
     }
   }
   measured->Close();
-  return Close() ? 1 : 0;
+  if (Close()) return 1;
+  // The report the disk did not take: the damage file of that name keeps what it held.
+  kv::userReport().show(kv::format(kv::LoadString(39403).c_str(), std::string(m_path).c_str()),
+                        kv::LoadString(35401), kv::MsgIcon::Error);
+  return 0;
 }

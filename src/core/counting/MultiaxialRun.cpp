@@ -13,6 +13,7 @@
 #include "core/general/Abort.h"
 #include "core/general/ReportFile.h"
 #include "core/services/OfficeConversions.h"
+#include "platform/OutputSet.h"
 
 namespace {
 
@@ -46,7 +47,9 @@ int CRain_Multi::RunMultiaxialCounting(const CFilename& name, const std::vector<
     m_damagePath = inProjectFolder(m_project.projectDirectory, mfa);
     damage = std::make_unique<CSchadFile>(m_damagePath, m_project.classCount, m_damageParams,
                                           *m_damCalc, m_records, m_project.objectText, nullptr);
-    if (!damage->OpenForWrite()) damage.reset();
+    // A damage file that cannot be begun (said by OpenForWrite) ends the run: counting on
+    // would end in a run without its report that the command shows as complete.
+    if (!damage->OpenForWrite()) return 0;
   }
 
   int result = 1;
@@ -88,12 +91,14 @@ int CRain_Multi::RunMultiaxialCounting(const CFilename& name, const std::vector<
                  rai.ReadHeader(0);
     }
     if (!headerOk) {
+      // A result the disk does not take ends the run: the next files' results would meet the
+      // same disk, each with a message of its own.
       rai.Abort();
       if (m_project.log) m_project.log->WriteOpenError(resultPath, 0);
       m_skipped.push_back(inputPath);
       result = 0;
       reportable = false;
-      continue;
+      break;
     }
     input->AllocateBuffers(nullptr, 0, 0);
 
@@ -153,11 +158,16 @@ int CRain_Multi::RunMultiaxialCounting(const CFilename& name, const std::vector<
     std::vector<const CStatistik*> stats;
     for (const auto& s : statistics) stats.push_back(s.get());
     const unsigned d = listA.size() > 0 ? static_cast<unsigned>(listA.size() - 1) : 0u;
-    if (damage->WriteMultiaxialReport(measured, listA, m_weights, m_singleMap, d, m_w, &stats)) {
-      if (ConvertTextToExcel(m_damagePath, "Multi", 0).empty()) result = 0;
-    } else {
+    // The report and its workbook together, or neither: a report beside the workbook of an
+    // earlier run would pass for that run's.
+    kv::OutputSet report;
+    report.add(m_damagePath.ToPath());
+    report.add(TextWorkbookName(m_damagePath).ToPath());
+    if (damage->WriteMultiaxialReport(measured, listA, m_weights, m_singleMap, d, m_w, &stats) &&
+        !ConvertTextToExcel(m_damagePath, "Multi", 0).empty())
+      report.keep();
+    else
       result = 0;
-    }
   } else if (damage) {
     result = 0;
   }

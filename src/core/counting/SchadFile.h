@@ -79,7 +79,7 @@ class CSchadFile {
   // single-channel map are indexed from 1; statistics, one per file, fill the extreme-value
   // blocks (none: left out). Closes the file. 1 when the whole report is in place; 0 when the
   // measured file cannot be read (the report ends after "[begindata]", the file stays open and
-  // unwritten) or the file could not be written. Inconsistent tables throw
+  // unwritten) or the file could not be written (told, naming the file). Inconsistent tables throw
   // std::invalid_argument.
   int WriteMultiaxialReport(const CInputfileinfo& first, const std::vector<int>& axisChannels,
                             const WeightTable& weights, const std::vector<int>& singleMap,

@@ -1150,6 +1150,14 @@ int CRPCFile::WriteHeader(CInputfile* source, const std::vector<unsigned>* map) 
 
   // A header that outgrows its blocks moves the data area out of the way first.
   std::filesystem::path moved;
+  // The moved data goes when the header is written, and also when writing it fails.
+  struct RemoveMoved {
+    const std::filesystem::path& path;
+    ~RemoveMoved() {
+      std::error_code ec;
+      if (!path.empty()) std::filesystem::remove(path, ec);
+    }
+  } removeMoved{moved};
   const std::uint64_t oldEnd = headerEnd();
   if (m_headerBlocks == 0) {
     m_headerBlocks = needed;
@@ -1255,8 +1263,6 @@ int CRPCFile::WriteHeader(CInputfile* source, const std::vector<unsigned>* map) 
       Write(piece.data(), got);
     }
     tmp.Close();
-    std::error_code ec;
-    std::filesystem::remove(moved, ec);
     Seek(static_cast<std::int64_t>(headerEnd()), begin);
   }
   if (source && source->GetFileType() == FT_RPC) {

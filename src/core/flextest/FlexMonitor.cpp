@@ -150,7 +150,11 @@ void CFlexMonitorHost::WaitUntil(const std::function<bool()>& done) {
   while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
-CFlexMonitor::CFlexMonitor(CFlexMonitorHost* host) : m_host(host ? host : &m_noHost) {}
+CFlexMonitor::CFlexMonitor(CFlexMonitorHost* host) : m_host(host ? host : &m_noHost) {
+  // A log line the disk does not take is told once, in the box that closes itself: a rig run
+  // goes on unattended, and the lines are written once the disk takes them again.
+  m_log.SetFailureSink([this](const std::string& text) { m_host->ErrorBox(text); });
+}
 
 CFlexMonitor::~CFlexMonitor() {
   m_simulation.Stop();
@@ -292,6 +296,12 @@ void CFlexMonitor::OnStartSimulation() {
   m_simulation.Start(
       m_ProjectFolder, m_FilePaths, TrendFile(), [this](const std::string& name) { m_host->SimulationFile(name); },
       [this] {
+        // A simulated rig the disk stopped is told, as a log line that fails is: in the box
+        // that closes itself, since the monitor runs unattended.
+        if (const std::string failure = m_simulation.Failure(); !failure.empty()) {
+          WriteLogLine("Simulation:: " + failure, 1);
+          m_host->ErrorBox(failure);
+        }
         WriteLogLine("Simulation:: ended", 1);
         m_host->SimulationFile("keine Simu");
         m_host->SimulationChanged(SimulationState::Idle);

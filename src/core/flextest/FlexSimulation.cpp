@@ -1,6 +1,8 @@
 #include "core/flextest/FlexSimulation.h"
 #include "platform/FileFaults.h"
+#include "platform/RunFailure.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -32,11 +34,29 @@ std::uint64_t lengthOf(const std::string& path) {
   return ec ? 0 : static_cast<std::uint64_t>(n);
 }
 
-// Adds a copy of the trend file's last line (the rig's entry of one more pass). False when the
-// file cannot be opened: it is never created here.
-bool addTrendEntry(const std::string& path) {
+// What a write the disk refused is told with: the file and the cause.
+std::string writeFailure(const std::string& path, int error) {
+  return kv::failureText(std::make_exception_ptr(
+      fs::filesystem_error("write", fs::path(path), std::error_code(error, std::generic_category()))));
+}
+
+// Closes a file that was written; the errno of the flush or close that failed, 0 when all went.
+int closeWritten(File& f) {
+  std::FILE* raw = f.release();
+  int error = kv::injectedFileError(kv::FileOp::Write);
+  if (error == 0 && std::fflush(raw) != 0) error = errno;
+  if (std::fclose(raw) != 0 && error == 0) error = errno;
+  return error;
+}
+
+enum class Entry { Added, NotOpened, Failed };
+
+// Adds a copy of the trend file's last line (the rig's entry of one more pass). NotOpened when
+// the file cannot be opened: it is never created here. Failed (with `error`) when the disk
+// did not take the entry.
+Entry addTrendEntry(const std::string& path, int& error) {
   File f(std::fopen(path.c_str(), "r+b"));
-  if (!f) return false;
+  if (!f) return Entry::NotOpened;
   std::string text;
   char buf[65536];
   std::size_t got;
@@ -51,8 +71,11 @@ bool addTrendEntry(const std::string& path) {
   if (!text.empty() && text.back() != '\n') add = "\n";
   add += last + "\n";
   std::fseek(f.get(), 0, SEEK_END);
-  std::fwrite(add.data(), 1, add.size(), f.get());
-  return true;
+  error = kv::injectedFileError(kv::FileOp::Write);
+  if (error == 0 && std::fwrite(add.data(), 1, add.size(), f.get()) != add.size()) error = errno;
+  const int closed = closeWritten(f);
+  if (error == 0) error = closed;
+  return error == 0 ? Entry::Added : Entry::Failed;
 }
 
 }  // namespace
@@ -83,12 +106,32 @@ void CFlexSimulation::Start(const std::string& folder, std::vector<std::string> 
   m_wanted = true;
   m_running = true;
   m_passes = 0;
+  {
+    std::lock_guard<std::mutex> f(m_failureLock);
+    m_failure.clear();
+  }
   m_thread = std::jthread([this, folder, files = std::move(files), trend = std::move(trend),
                            shown = std::move(fileShown), ended = std::move(ended)](std::stop_token st) mutable {
-    run(st, folder, std::move(files), std::move(trend), std::move(shown));
+    // What the thread meets ends the simulation with its text, never the program.
+    try {
+      run(st, folder, std::move(files), std::move(trend), std::move(shown));
+    } catch (...) {
+      fail(kv::failureText(std::current_exception()));
+    }
     m_running = false;
     if (ended) ended();
   });
+}
+
+void CFlexSimulation::fail(std::string text) {
+  m_wanted = false;
+  std::lock_guard<std::mutex> g(m_failureLock);
+  m_failure = std::move(text);
+}
+
+std::string CFlexSimulation::Failure() const {
+  std::lock_guard<std::mutex> g(m_failureLock);
+  return m_failure;
 }
 
 void CFlexSimulation::RequestStop() {
@@ -133,25 +176,37 @@ void CFlexSimulation::run(std::stop_token stop, std::string folder, std::vector<
   std::vector<char> buf(block);
   // A stop after the pass is seen here, between passes; a stop request ends every wait at once.
   while (!stop.stop_requested() && m_wanted) {
-    if (!addTrendEntry(trendPath)) return;  // flag left as it is
+    int error = 0;
+    const Entry entry = addTrendEntry(trendPath, error);
+    if (entry == Entry::NotOpened) return;  // flag left as it is
+    if (entry == Entry::Failed) return fail(writeFailure(trendPath, error));
     for (std::size_t i = 0; i < files.size() && !stop.stop_requested(); ++i) {
       const std::string path = resolved(folder, files[i]), copy = SimulationCopyName(path);
       File in(std::fopen(copy.c_str(), "rb"));
-      File out(in ? std::fopen(path.c_str(), "wb") : nullptr);
+      File out(in && !kv::failsByInjection(kv::FileOp::Write) ? std::fopen(path.c_str(), "wb") : nullptr);
       if (!in || !out) {
+        // A data file the disk refuses is told; a missing copy only ends the simulation.
+        if (in) return fail(writeFailure(path, errno));
         m_wanted = false;
         return;
       }
       const int wait = SimulationBlockPause(lengthOf(copy), t);
       for (;;) {
         const std::size_t got = std::fread(buf.data(), 1, block, in.get());
+        if (std::ferror(in.get()))
+          return fail(kv::failureText(std::make_exception_ptr(fs::filesystem_error(
+              "read", fs::path(copy), std::error_code(EIO, std::generic_category())))));
         if (pause(stop, wait)) return;
         if (fileShown) fileShown(files[i]);
         if (got == 0) break;
-        std::fwrite(buf.data(), 1, got, out.get());
-        std::fflush(out.get());  // the watch must see the file grow block by block
+        // The watch must see the file grow block by block; a block the disk does not take
+        // ends the simulation, so that no pass is counted that the rig did not write.
+        if (kv::failsByInjection(kv::FileOp::Write) || std::fwrite(buf.data(), 1, got, out.get()) != got ||
+            std::fflush(out.get()) != 0)
+          return fail(writeFailure(path, errno));
       }
       in.reset();
+      if (const int error = closeWritten(out)) return fail(writeFailure(path, error));
       // The rig keeps its first file open a while after its last block.
       if (i == 0 && pause(stop, t.holdMs)) return;
     }

@@ -62,24 +62,33 @@ class CFlexSimulation {
   bool Finishing() const { return m_running && !m_wanted; }
   // Tells the thread to stop and waits until it has ended.
   void Stop();
-  // The simulation flag: set from a start until a stop or until a data file could not be
-  // opened (a trend file that cannot be opened ends the thread but leaves the flag set).
+  // The simulation flag: set from a start until a stop, until a data file could not be opened
+  // or until a write failed (a trend file that cannot be opened ends the thread but leaves the
+  // flag set).
   bool Wanted() const { return m_wanted; }
   void ClearWanted() { m_wanted = false; }
   // Whether the thread is still running.
   bool Running() const { return m_running; }
   // Completed passes of the current thread (for a person watching and for the tests).
   int PassesWritten() const { return m_passes; }
+  // Why the last thread ended by itself, empty when it did not fail: a trend entry or data
+  // file the disk did not take, a saved copy that could not be read, or whatever else it met
+  // (the file and the cause). The thread then clears the simulation flag; the program goes on.
+  std::string Failure() const;
 
  private:
   void run(std::stop_token stop, std::string folder, std::vector<std::string> files, std::string trend,
            FileShown fileShown);
   // Waits `ms`; true when told to stop meanwhile.
   bool pause(std::stop_token& stop, int ms);
+  // Ends the simulation with the text of its failure.
+  void fail(std::string text);
 
   SimulationTiming m_timing;
   std::atomic<bool> m_wanted{false}, m_running{false};
   std::atomic<int> m_passes{0};
+  mutable std::mutex m_failureLock;
+  std::string m_failure;
   std::mutex m_startLock;
   std::mutex m_waitLock;
   std::condition_variable_any m_waitCv;

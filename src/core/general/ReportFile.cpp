@@ -4,6 +4,7 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/SystemInfo.h"
+#include "platform/UserReport.h"
 
 // The writer closes itself: the log goes in place, unless a run's exception is on its way, when
 // the older log keeps its bytes.
@@ -83,4 +84,13 @@ bool CReportFile::Close() {
   m_notOpen = 1;
   m_logging = 0;
   return ok;
+}
+
+bool CloseRunLog(CReportFile& log, kv::UserReport& report) {
+  const bool logging = log.IsLogging();
+  const CFilename path = log.Path();
+  if (log.Close() || !logging) return true;
+  report.show(kv::format(kv::LoadString(39919).c_str(), std::string(path).c_str()), kv::LoadString(35401),
+              kv::MsgIcon::Error);
+  return false;
 }

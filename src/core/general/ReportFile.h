@@ -10,6 +10,10 @@
 #include "core/general/Filename.h"
 #include "platform/TextFile.h"
 
+namespace kv {
+class UserReport;
+}
+
 class CReportFile {
  public:
   // A log that replaces an older one is not put on the disk before its rename: it records
@@ -56,3 +60,8 @@ class CReportFile {
   CFilename m_path;
   kv::TextFileWriter m_file;
 };
+
+// Closes the log of a run as the run wrote it (Close, no closing lines); a log being written
+// whose write, flush or rename failed is told through `report`, naming the file, and gives
+// false: the log is then not what the run did (an older one keeps its bytes).
+bool CloseRunLog(CReportFile& log, kv::UserReport& report);

@@ -356,12 +356,20 @@ void CAdams1::SetOutputFiles(CFilename configFile) {
   ViRunState& run = m_pTabCtrl->RunState();
   run.m_ConfigFile = configFile;
   kv::UserReport& report = m_pTabCtrl->Report();
-  LoadConfigXml(&m_Config, configFile, &report);
+  // A configuration that could not be read (told) is never saved over with what is missing;
+  // the run ends before it starts.
+  if (!LoadConfigXml(&m_Config, configFile, &report)) {
+    EndRun(false);
+    return;
+  }
   const std::string models = m_Config.GetValue(kCfgFilenames, "SolverInModelFiles");
   const std::string messages = kv::replaceAll(kv::toLower(models), ".adm", ".msg");
   m_Config.SetValue(kCfgFilenames, "SolverOutMessageFiles", messages);
   m_Config.SetValue(kCfgFilenames, "SolverOutREQFiles", kv::replaceAll(messages, ".msg", ".req"));
-  if (!SaveConfigXml(&m_Config, configFile, &report)) return;
+  if (!SaveConfigXml(&m_Config, configFile, &report)) {
+    EndRun(false);
+    return;
+  }
   run.m_RunInputs.clear();
   run.m_RunLogs.clear();
   run.m_RunResults.clear();
@@ -394,8 +402,13 @@ void CAdams1::StartSolver(CFilename configFile) {
   --m_nStartsLeft;
   ViRunState& run = m_pTabCtrl->RunState();
   run.m_ConfigFile = configFile;
-  LoadConfigXml(&m_Config, configFile, &m_pTabCtrl->Report());
+  // Without its configuration the solver call is unknown: the run ends, told by the reader.
+  if (!LoadConfigXml(&m_Config, configFile, &m_pTabCtrl->Report())) {
+    EndRun(false);
+    return;
+  }
   run.m_bRunning = true;
+  run.m_bRunOk = false;
   m_pTabCtrl->EnableSimulateButton(true);
   m_pending.clear();
   m_started.clear();
@@ -685,7 +698,7 @@ void CAdams1::Collect() {
   }
   m_pTabCtrl->SetProgressText(kv::LoadString(64001));
   EndRun(ok);
-  if (ok) m_pTabCtrl->SaveConfiguration();
+  if (ok && !m_pTabCtrl->SaveConfiguration()) run.m_bRunOk = false;
 }
 
 }  // namespace kv::vi

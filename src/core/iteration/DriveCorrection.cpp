@@ -39,6 +39,25 @@ void reportNotOpened(kv::UserReport& report, const CFilename& path) {
   report.show(std::string(path) + kv::LoadString(35402), kErrorCaption, kv::MsgIcon::Error);
 }
 
+// The messages of one drive step, the file layer's among them (a file that does not open is
+// told there with its cause): a file that failed is told once, by the layer or by the step.
+class StepReport {
+ public:
+  explicit StepReport(kv::UserReport& report) : m_told(report), m_scope(m_told) {}
+  kv::UserReport& report() { return m_told; }
+  // Marks the messages so far; NotOpened then tells `path` only when nothing told it since.
+  void Mark() { m_mark = m_told.count(); }
+  bool ToldSinceMark() const { return m_told.count() != m_mark; }
+  void NotOpened(const CFilename& path) {
+    if (!ToldSinceMark()) reportNotOpened(m_told, path);
+  }
+
+ private:
+  kv::CountingUserReport m_told;
+  kv::ThreadUserReport m_scope;
+  int m_mark = 0;
+};
+
 void reportCountMismatch(kv::UserReport& report, const char* what, int expected, int found) {
   report.show(kv::format(kv::LoadString(39784).c_str(), expected, what, found),
               kErrorCaption, kv::MsgIcon::Error);
@@ -247,29 +266,39 @@ std::uint64_t DriveBlockPass::Run(const PassFiles& files, std::uint64_t total, d
 
 // ---- The step of the page -----------------------------------------------------------------------
 
-bool CreateIterationDrive(const DriveStepSettings& s, kv::UserReport& report,
+bool CreateIterationDrive(const DriveStepSettings& s, kv::UserReport& to,
                           const std::function<void(int, int)>& progress) {
+  StepReport step(to);
+  kv::UserReport& report = step.report();
   std::unique_ptr<CInputfile> desired, oldDrive, oldResponse, error, newDrive;
+  // The inputs are closed; an output still open belongs to a step that did not finish and is
+  // thrown away, so that the files of that name before stay as they were.
   auto closeAll = [&] {
     closeFile(desired);
     closeFile(oldDrive);
     closeFile(oldResponse);
-    closeFile(error);
-    closeFile(newDrive);
+    for (std::unique_ptr<CInputfile>* out : {&error, &newDrive})
+      if (*out) {
+        (*out)->FreeBuffers();
+        (*out)->Abort();
+        out->reset();
+      }
   };
   const CFilename frfPath = ResolveInFolder(s.folder, CFilename(s.expanded));
   ExpandedInverse h;
+  step.Mark();
   if (s.expanded.empty() || !ReadExpandedInverse(frfPath, h)) {
-    reportNotOpened(report, frfPath.empty() ? CFilename(s.expanded) : frfPath);
+    step.NotOpened(frfPath.empty() ? CFilename(s.expanded) : frfPath);
     return false;
   }
   const int R = h.rows, S = h.columns, L = h.lines;
   // An input of the step with the channel count H gives it; null (reported) otherwise.
   auto openInput = [&](const std::string& name, int channels, const char* what, CFilename& path) {
     path = ResolveInFolder(s.folder, CFilename(name));
+    step.Mark();
     std::unique_ptr<CInputfile> f = openForReading(path);
     if (!f) {
-      reportNotOpened(report, path.empty() ? CFilename(name) : path);
+      step.NotOpened(path.empty() ? CFilename(name) : path);
     } else if (f->GetChannelCount() != channels) {
       reportCountMismatch(report, what, channels, f->GetChannelCount());
       closeFile(f);
@@ -283,9 +312,11 @@ bool CreateIterationDrive(const DriveStepSettings& s, kv::UserReport& report,
   const std::string title = GetProgramTitle();
   std::unique_ptr<CInputfile> templ;
   auto openTemplate = [&]() -> bool {
+    step.Mark();
     templ = openForReading(s.templateDrive);
     if (templ) return true;
-    report.show("Fehler beim Öffnen der WDR-Datei", "Datei-Fehler", kv::MsgIcon::Error);
+    if (!step.ToldSinceMark())
+      report.show("Fehler beim Öffnen der WDR-Datei\n" + std::string(s.templateDrive), "Datei-Fehler", kv::MsgIcon::Error);
     closeAll();
     return false;
   };
@@ -299,9 +330,10 @@ bool CreateIterationDrive(const DriveStepSettings& s, kv::UserReport& report,
       return false;
     }
     const CFilename errorPath = JoinKeepCase(s.folder, CFilename(s.errorFile));
+    step.Mark();
     error.reset(CreateMeasurementFile(errorPath, S, total, 300, s.dataFormat));
     if (!error) {
-      reportNotOpened(report, errorPath);
+      step.NotOpened(errorPath);
       closeAll();
       return false;
     }
@@ -318,9 +350,10 @@ bool CreateIterationDrive(const DriveStepSettings& s, kv::UserReport& report,
     finishHeader(*error);
     if (!openTemplate()) return false;
     const std::uint64_t driveSamples = oldDrive->GetSampleCount(-1);
+    step.Mark();
     newDrive.reset(CreateMeasurementFile(newPath, R, driveSamples, 300, s.dataFormat));
     if (!newDrive) {
-      reportNotOpened(report, newPath);
+      step.NotOpened(newPath);
       closeFile(templ);
       closeAll();
       return false;
@@ -341,9 +374,10 @@ bool CreateIterationDrive(const DriveStepSettings& s, kv::UserReport& report,
     newDrive->AddParentFile(std::string(oldResponsePath));
   } else {
     if (!openTemplate()) return false;
+    step.Mark();
     newDrive.reset(CreateMeasurementFile(newPath, R, total, 300, s.dataFormat));
     if (!newDrive) {
-      reportNotOpened(report, newPath);
+      step.NotOpened(newPath);
       closeFile(templ);
       closeAll();
       return false;
@@ -375,20 +409,26 @@ bool CreateIterationDrive(const DriveStepSettings& s, kv::UserReport& report,
   writeDriveHeader(*newDrive);
   pass.Run(files, total, nullptr, [&](int p) { if (progress) progress(p, p + 100); });
   if (progress) progress(0, 200);
+  closeFile(error);
+  closeFile(newDrive);
   closeAll();
   return true;
 }
 
 bool CreateFirstDrive(const CFilename& expanded, const CFilename& desiredPath, const CFilename& output,
-                      kv::UserReport& report, const std::function<void(int)>& progress) {
+                      kv::UserReport& to, const std::function<void(int)>& progress) {
+  StepReport step(to);
+  kv::UserReport& report = step.report();
   ExpandedInverse h;
+  step.Mark();
   if (!ReadExpandedInverse(expanded, h)) {
-    reportNotOpened(report, expanded);
+    step.NotOpened(expanded);
     return false;
   }
+  step.Mark();
   std::unique_ptr<CInputfile> desired = openForReading(desiredPath);
   if (!desired) {
-    reportNotOpened(report, desiredPath);
+    step.NotOpened(desiredPath);
     return false;
   }
   if (desired->GetChannelCount() != h.columns) {
@@ -397,9 +437,10 @@ bool CreateFirstDrive(const CFilename& expanded, const CFilename& desiredPath, c
     return false;
   }
   const std::uint64_t total = desired->GetSampleCount(-1);
+  step.Mark();
   std::unique_ptr<CInputfile> drive(CreateMeasurementFile(output, h.rows, total, 300, 1));
   if (!drive) {
-    reportNotOpened(report, output);
+    step.NotOpened(output);
     closeFile(desired);
     return false;
   }

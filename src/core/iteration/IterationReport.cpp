@@ -12,8 +12,10 @@
 #include "core/iteration/IterationNames.h"
 #include "core/iteration/ViPaths.h"
 #include "core/services/Excel_Test.h"
+#include "core/services/OfficeConversions.h"
 #include "core/services/WorkbookSave.h"
 #include "platform/Format.h"
+#include "platform/OutputSet.h"
 #include "platform/StringTable.h"
 #include "platform/Text.h"
 #include "platform/UserReport.h"
@@ -89,7 +91,7 @@ bool CIterationReport::SetDesiredFile(const CFilename& folder, const std::string
 }
 
 bool CIterationReport::OpenReportProject(const std::string& desired, const CFilename& directory,
-                                         std::pair<int, int> counts, kv::UserReport& /*report*/) {
+                                         std::pair<int, int> counts, kv::UserReport& report) {
   if (!m_active) return false;
   m_inputs = counts.first;
   m_outputs = counts.second;
@@ -99,7 +101,11 @@ bool CIterationReport::OpenReportProject(const std::string& desired, const CFile
   // A project opened again, or for another desired file, replaces the record.
   resetRecord();
   const std::unique_ptr<CInputfile> des = openQuietly(ResolveInFolder(directory, CFilename(m_files.front())));
-  if (!des) return false;
+  if (!des) {
+    // Without the desired file's channels there is nothing to report on.
+    m_active = false;
+    return false;
+  }
   m_channelNames = channelNamesOf(*des);
   des->Close();
   const std::size_t n = m_channelNames.size();
@@ -133,6 +139,8 @@ bool CIterationReport::OpenReportProject(const std::string& desired, const CFile
     m_project = std::move(project);
     if (!saveProject()) {
       m_project.reset();
+      report.show(kv::format(kv::LoadString(62141).c_str(), std::string(ProjectPath()).c_str()), kv::LoadString(35401),
+                  kv::MsgIcon::Error);
       return false;
     }
     return true;
@@ -179,11 +187,14 @@ void CIterationReport::BeginIteration(int n) {
   startIteration = n - 1;
 }
 
-void CIterationReport::AddResponseFile(const std::string& file) {
-  if (!m_project) return;
+bool CIterationReport::AddResponseFile(const std::string& file, kv::UserReport& report) {
+  if (!m_project) return true;
   m_files.push_back(file);
   m_values.emplace_back(static_cast<std::size_t>(channelCount()), 0.0);
-  saveProject();
+  if (saveProject()) return true;
+  report.show(kv::format(kv::LoadString(62141).c_str(), std::string(ProjectPath()).c_str()), kv::LoadString(35401),
+              kv::MsgIcon::Error);
+  return false;
 }
 
 void CIterationReport::AddIterationSettings(const std::string& transferFile, int gainMode) {
@@ -209,6 +220,10 @@ std::string CIterationReport::GetFileName(int i) const {
 bool CIterationReport::EvaluateIterationDamage(bool writeReport, std::vector<std::string>& channelNames,
                                                kv::UserReport& report) {
   if (!m_project) return false;
+  // The evaluation's files (every entry's counting, the damage file with its table, the
+  // workbook) are kept together or not at all: one that cannot be written leaves those of the
+  // evaluation before as they were.
+  kv::OutputSet outputs;
   const int n = channelCount();
   channelNames.assign(1, std::string());
   for (const std::string& name : m_channelNames) channelNames.push_back(name);
@@ -263,32 +278,41 @@ bool CIterationReport::EvaluateIterationDamage(bool writeReport, std::vector<std
     // One that cannot be created is reported by the file and the counting goes on without it.
     CProjektDoc& p = *m_project;
     p.m_damCalc.Flags = 130;
-    auto fatigue = std::make_unique<CSchadFile>(CFilename(ProjectPath()).WithExtension("FAT"), p.m_classCount,
-                                                p.m_damageParams, p.m_damCalc, records, p.m_objectText, nullptr);
-    if (!fatigue->OpenForWrite()) fatigue.reset();
+    const CFilename fatPath = CFilename(ProjectPath()).WithExtension("FAT");
+    const CFilename efaPath = fatPath.WithExtension("EFA");
+    for (const CFilename& out : {fatPath, efaPath, TextWorkbookName(efaPath)}) outputs.add(out.ToPath());
+    auto fatigue = std::make_unique<CSchadFile>(fatPath, p.m_classCount, p.m_damageParams, p.m_damCalc, records,
+                                                p.m_objectText, nullptr);
+    // A damage file that cannot be created has told why; the evaluation ends there, as it does
+    // at any of its outputs that cannot be written, instead of writing on without it.
+    if (!fatigue->OpenForWrite()) return false;
     bool lastCounted = false;
     for (std::size_t j = 0; j < m_files.size(); ++j) {
       lastCounted = false;
       const CFilename path = FindIterationFile(m_directory, m_files[j]);
       std::unique_ptr<CInputfile> f = path.empty() ? nullptr : openQuietly(path);
+      if (!f || f->GetChannelCount() < n) {
+        // Counting a file that did not open would put a damage of nothing into the trend.
+        skipped += "\n" + m_files[j];
+        continue;
+      }
       std::string base = m_files[j];
       const std::size_t dot = base.find_last_of('.');
       if (dot != std::string::npos) base.erase(dot);
-      CRPCFile rai(JoinKeepCase(m_directory, CFilename(base + ".RAI")));
+      const CFilename raiPath = JoinKeepCase(m_directory, CFilename(base + ".RAI"));
+      outputs.add(raiPath.ToPath());
+      CRPCFile rai(raiPath);
       const std::vector<std::vector<int>> axes{std::vector<int>(channels.begin(), channels.end())};
-      bool ok = f && f->GetChannelCount() >= n &&
-                rai.Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, false);
-      if (ok) {
-        rai.AddParentFile(std::string(path));
-        ok = rai.WriteResultHeader(1, f->GetSampleCount(-1), m_project->m_classCount, f.get(), &axes,
-                                   &m_project->m_classInfos, "Rainflow", 400) != 0 &&
-             rai.ReadHeader(0);
-      }
-      if (!ok) {
-        // Counting a file that did not open would put a damage of nothing into the trend.
-        skipped += "\n" + m_files[j];
-        if (rai.IsOpen()) rai.Close();
-        continue;
+      // A counting that cannot be created has been told by the file layer.
+      if (!rai.Open(CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary, false)) return false;
+      rai.AddParentFile(std::string(path));
+      if (rai.WriteResultHeader(1, f->GetSampleCount(-1), m_project->m_classCount, f.get(), &axes,
+                                &m_project->m_classInfos, "Rainflow", 400) == 0 ||
+          !rai.ReadHeader(0)) {
+        rai.Abort();
+        report.show(kv::format(kv::LoadString(62141).c_str(), std::string(raiPath).c_str()), kv::LoadString(35401),
+                    kv::MsgIcon::Error);
+        return false;
       }
       CRainflowN rf(static_cast<unsigned>(m_project->m_classCount), &rai, f.get(), &channels,
                     &m_project->m_classInfos, m_project->m_damageParams, records.empty() ? nullptr : &records.front(),
@@ -307,21 +331,26 @@ bool CIterationReport::EvaluateIterationDamage(bool writeReport, std::vector<std
       rai.Close();
       f->Close();
     }
-    if (fatigue) {
-      // The summary needs the last iteration's damage: without it the file keeps the entries.
-      // A table that could not be written (said already) keeps the damage file as it was too.
-      if (lastCounted && WriteChannelDamageReport(*fatigue, nullptr, "SUM  ", 0) < 0) {
-        fatigue->Abandon();
-      } else if (!fatigue->Close()) {
-        report.show(kv::format(kv::LoadString(62141).c_str(), std::string(fatigue->GetPath()).c_str()),
-                    kv::LoadString(35401), kv::MsgIcon::Error);
-      }
+    // The summary needs the last iteration's damage: without it the file keeps the entries.
+    // A table that could not be written (said already) ends the evaluation as well.
+    if (lastCounted && WriteChannelDamageReport(*fatigue, nullptr, "SUM  ", 0) < 0) {
+      fatigue->Abandon();
+      return false;
+    }
+    if (!fatigue->Close()) {
+      report.show(kv::format(kv::LoadString(62141).c_str(), std::string(fatigue->GetPath()).c_str()),
+                  kv::LoadString(35401), kv::MsgIcon::Error);
+      return false;
     }
   }
   if (!skipped.empty())
     report.show(kv::format(kv::LoadString(39943).c_str(), skipped.c_str()), kv::LoadString(35401),
                 kv::MsgIcon::Warning);
-  if (excelReport && writeReport) return WriteExcelReport(report);
+  if (excelReport && writeReport) {
+    outputs.add(WorkbookPath().ToPath());
+    if (!WriteExcelReport(report)) return false;
+  }
+  outputs.keep();
   return true;
 }
 

@@ -35,7 +35,8 @@ class CIterationReport {
   bool OpenReportProject(const std::string& desired, const CFilename& directory, std::pair<int, int> counts,
                          kv::UserReport& report);
   void BeginIteration(int n);
-  void AddResponseFile(const std::string& file);
+  // Records the response and saves the report project; false (told) when it cannot be saved.
+  bool AddResponseFile(const std::string& file, kv::UserReport& report);
   void AddIterationSettings(const std::string& transferFile, int gainMode);
   void AddGains(const std::vector<double>& driveGains, const std::vector<double>& responseGains);
   std::string GetFileName(int i) const;
@@ -43,9 +44,10 @@ class CIterationReport {
   // The values of every entry — damage mode: the damage sum of each channel of the desired
   // file and of each response, counted by rainflow into a ".RAI" beside it; RMS mode: the RMS of
   // the desired file and of each iteration's error file — then the workbook when the Excel
-  // option is set and `writeReport`. Entries whose file (or ".RAI") does not open are skipped
+  // option is set and `writeReport`. Entries whose file does not open are skipped
   // and named in one message. `channelNames` gets the desired file's
-  // channel names (index 0 empty). False when no report project is open.
+  // channel names (index 0 empty). False when no report project is open, and when one of its
+  // files could not be written (told; every file of the evaluation is then as it was before).
   bool EvaluateIterationDamage(bool writeReport, std::vector<std::string>& channelNames, kv::UserReport& report);
   // The workbook of the record; false (with a message) when it cannot be written.
   bool WriteExcelReport(kv::UserReport& report);

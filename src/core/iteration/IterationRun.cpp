@@ -10,6 +10,7 @@
 #include "core/iteration/ViPaths.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
+#include "platform/RunFailure.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
@@ -84,6 +85,10 @@ void CIterationRun::InitGains() {
   m_driveChannels = m_responseChannels = -1;
   const std::string expanded = Config().files.expandedMatrixIt;
   if (!expanded.empty()) {
+    // Only the counts are taken here; a file that does not open is told by the step that needs
+    // its values, once.
+    kv::ScriptedUserReport quiet;
+    kv::ThreadUserReport scope(quiet);
     CRPCFile f(ResolveInFolder(Folder(), CFilename(expanded)));
     if (f.Open(CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, false)) {
       if (f.ReadHeader(0)) {
@@ -100,12 +105,14 @@ void CIterationRun::InitGains() {
   if (m_responseChannels > 0) iter.responseGains.resize(static_cast<std::size_t>(m_responseChannels), kDefaultGain);
 }
 
-bool CIterationRun::CreateDrive() {
+bool CIterationRun::CreateDrive() { return createDrive(m_host.Context().Report()); }
+
+bool CIterationRun::createDrive(kv::UserReport& report) {
   ViContext& context = m_host.Context();
   ViConfig& config = Config();
   InitGains();
   if (m_n >= 1 && m_files.oldDrive.empty()) {
-    context.Report().show("Alte Drive-Datei nicht vorhanden", "Fehler! ", kv::MsgIcon::Error);
+    report.show("Alte Drive-Datei nicht vorhanden", "Fehler! ", kv::MsgIcon::Error);
     if (m_n > 0) --m_n;
     for (int i = 0; i < 50 && m_n > 0 && RefreshFileNames() == 0; ++i) --m_n;
     m_host.ShowState();
@@ -128,12 +135,17 @@ bool CIterationRun::CreateDrive() {
   context.ShowProgress(0, 200, 0);
   context.SetProgressText("Berechne Extremwerte");
   bool writing = false;
-  const bool ok = CreateIterationDrive(s, context.Report(), [&](int, int position) {
-    if (position > 100 && !writing) {
-      writing = true;
-      context.SetProgressText("Schreibe Daten");
-    }
-    context.ShowProgress(0, 200, position);
+  bool ok = false;
+  // A file the step could not write or read ends the step with the file and the cause told;
+  // the drive it was writing is thrown away, the one of that name before stays.
+  kv::runTellingFailure(report, [&] {
+    ok = CreateIterationDrive(s, report, [&](int, int position) {
+      if (position > 100 && !writing) {
+        writing = true;
+        context.SetProgressText("Schreibe Daten");
+      }
+      context.ShowProgress(0, 200, position);
+    });
   });
   context.HideProgress();
   RefreshFileNames();
@@ -194,6 +206,22 @@ void CIterationRun::OnSimulate(int startIteration, int runs) {
 }
 
 void CIterationRun::Simulate() {
+  // The start's edge: what it throws (a file of the run that could not be written) is told,
+  // and the page is back where a run can be started again, with no solver left running.
+  if (!kv::runTellingFailure(m_host.Context().Report(), [&] { startOrStop(); })) endAfterFailure();
+}
+
+void CIterationRun::endAfterFailure() noexcept {
+  try {
+    stopRun();
+    m_host.Context().HideProgress();
+    m_host.ShowState();
+  } catch (...) {
+    // Putting the page back cannot fail in a way worth a second message.
+  }
+}
+
+void CIterationRun::startOrStop() {
   ViContext& context = m_host.Context();
   ViRunState& run = context.RunState();
   CMBS* adapter = m_host.Adapter();
@@ -247,9 +275,17 @@ void CIterationRun::Simulate() {
   // per channel) belongs to the identification and never to an iteration run.
   run.m_nKindOfDrive = 0;
   if (adapter) adapter->TakeClientCancel();
-  if (!adapter || !adapter->ReadRunSettings(CFilename(configFile), drive, 0)) {
+  // The adapter tells through the dialog's report, which is the thread's: a file it could not
+  // write is told there with its name, and the run's own message would only repeat it.
+  kv::CountingUserReport told(context.Report());
+  bool prepared = false;
+  {
+    kv::ThreadUserReport scope(told);
+    prepared = adapter && adapter->ReadRunSettings(CFilename(configFile), drive, 0);
+  }
+  if (!prepared) {
     // A copy the person cancelled has said all there is to say.
-    if (!adapter || !adapter->TakeClientCancel())
+    if ((!adapter || !adapter->TakeClientCancel()) && told.count() == 0)
       context.Report().show("Fehler beim Erstellen der Solver-Eingangs- bzw. Konfigurationsdatei(en)", GetProgramTitle());
     run.m_bRunning = false;
     run.m_bIterationRun = false;
@@ -266,6 +302,12 @@ void CIterationRun::Simulate() {
 }
 
 void CIterationRun::Tick() {
+  // The timer's edge: a failure of the run's end (the response, the next drive, the info file,
+  // the report) is told once and ends the loop; the next press starts clean.
+  if (!kv::runTellingFailure(m_host.Context().Report(), [&] { tick(); })) endAfterFailure();
+}
+
+void CIterationRun::tick() {
   // A tick during a copy would step into the middle of the adapter's work.
   if (CMBS* adapter = m_host.Adapter(); adapter && adapter->WaitingForClient()) return;
   if (m_nextRunPending) {
@@ -292,26 +334,37 @@ void CIterationRun::runFinished() {
   m_host.SetSimulateButton(true, SimulateCaption());
   RefreshFileNames();
   const std::string response = m_files.newResponse;
-  if (!m_files.newResponseExists) {
+  if (!m_files.newResponseExists || !run.m_bRunOk) {
     // The solver run failed and the adapter said why: the loop ends there, without a drive
-    // step on a response that does not exist.
+    // step on a response that does not exist (or whose run could not be recorded).
     run.m_bIterationRun = false;
     m_host.ShowState();
     return;
   }
   ++m_n;
   RefreshFileNames();
-  if (!CreateDrive()) {
+  kv::CountingUserReport told(context.Report());
+  bool created = false;
+  {
+    kv::ThreadUserReport scope(told);
+    created = createDrive(told);
+  }
+  if (!created) {
     // Without the next drive the report would record a run that has no successor and the next
-    // run would start on a drive that does not exist.
+    // run would start on a drive that does not exist. The step has told why, naming its file.
     run.m_bIterationRun = false;
-    context.Report().show(kv::LoadString(39941), kv::LoadString(35401), kv::MsgIcon::Error);
+    if (told.count() == 0) context.Report().show(kv::LoadString(39941), kv::LoadString(35401), kv::MsgIcon::Error);
     m_host.ShowState();
     return;
   }
-  WriteIterationInfo(Folder(), desiredName(), context.Report());
   const bool lastRun = m_remaining <= 1;
-  UpdateReport(response, lastRun);
+  // The info file and the report record the iteration; one that cannot be written has told
+  // why and ends the loop, which would only meet the same disk again.
+  if (!WriteIterationInfo(Folder(), desiredName(), context.Report()) || !UpdateReport(response, lastRun)) {
+    run.m_bIterationRun = false;
+    m_host.ShowState();
+    return;
+  }
   m_host.IterationFinished(response, lastRun);
   if (!lastRun) {
     --m_remaining;
@@ -351,18 +404,18 @@ bool CIterationRun::OpenReport() {
                                     m_host.Context().Report());
 }
 
-void CIterationRun::UpdateReport(const std::string& response, bool lastRun) {
+bool CIterationRun::UpdateReport(const std::string& response, bool lastRun) {
   ViConfig& c = Config();
-  if (!m_report.ProjectOpen()) OpenReport();
+  if (!m_report.ProjectOpen() && !OpenReport() && m_report.Active()) return false;
   m_report.BeginIteration(m_n);
-  m_report.AddResponseFile(response);
+  if (!m_report.AddResponseFile(response, m_host.Context().Report())) return false;
   m_report.AddIterationSettings(c.files.expandedMatrixIt, m_gainsOnDrives ? 1 : 0);
   m_report.AddGains(c.iter.driveGains, c.iter.responseGains);
   m_report.excelReport = excelReport;
   m_report.damageTrend = damageTrend;
   m_report.rmsTrend = rmsTrend;
   m_report.startIteration = m_first;
-  if (!excelReport && !damageTrend && !rmsTrend) return;
+  if (!excelReport && !damageTrend && !rmsTrend) return true;
   auto used = [](const std::vector<std::uint16_t>& flags) {
     int n = 0;
     for (std::uint16_t f : flags) n += f == 1 ? 1 : 0;
@@ -371,7 +424,7 @@ void CIterationRun::UpdateReport(const std::string& response, bool lastRun) {
   m_report.usedInputs = used(c.frf.driveUsed);
   m_report.usedOutputs = used(c.frf.responseUsed);
   m_report.outputUsed = flags(c.frf.responseUsed);
-  m_report.EvaluateIterationDamage(lastRun, trendChannelNames, m_host.Context().Report());
+  return !m_report.ProjectOpen() || m_report.EvaluateIterationDamage(lastRun, trendChannelNames, m_host.Context().Report());
 }
 
 }  // namespace kv::vi

@@ -95,7 +95,8 @@ class CIterationRun {
   // counts of the configuration, and handed each finished iteration.
   CIterationReport& Report() { return m_report; }
   bool OpenReport();
-  void UpdateReport(const std::string& response, bool lastRun);
+  // False (told) when the report's project or evaluation could not be written.
+  bool UpdateReport(const std::string& response, bool lastRun);
   // The page's switches "Report in Excel", "Schädigung", "RMS".
   bool excelReport = false, damageTrend = false, rmsTrend = false;
   // The channel names of the last evaluation (index 0 empty), for the trend window.
@@ -103,6 +104,12 @@ class CIterationRun {
 
  private:
   void stopRun();
+  // The drive step, telling through `report`.
+  bool createDrive(kv::UserReport& report);
+  void startOrStop();
+  void tick();
+  // After a failure told at an edge: the loop ends, its solver with it.
+  void endAfterFailure() noexcept;
   void runFinished();
   void startPendingRun();
   std::string desiredName();

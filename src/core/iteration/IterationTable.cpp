@@ -115,7 +115,8 @@ std::string UsedChannelsText(const std::string& flags) {
 
 bool WriteIterationInfo(const CFilename& folder, const std::string& desired, kv::UserReport& report) {
   const CFilename db = databasePath(folder, desired);
-  if (!std::filesystem::exists(db.ToPath())) return false;
+  // No table was kept (its folder could not be written): there is nothing to write.
+  if (!std::filesystem::exists(db.ToPath())) return true;
   const CFilename infoPath = JoinKeepCase(folder, CFilename(IterationSideFile(desired, "_info.txt")));
   try {
     CSQLite3DB database;

@@ -41,7 +41,8 @@ bool StoreIterationParameters(const CFilename& folder, const std::string& desire
 std::string UsedChannelsText(const std::string& flags);
 
 // Writes folder + base + "_info.txt" from the table, one block per row in the order of its first
-// column. False when the database or the file cannot be opened.
+// column. False (told) when the database or the file cannot be opened; true without writing
+// when no table was kept.
 bool WriteIterationInfo(const CFilename& folder, const std::string& desired, kv::UserReport& report);
 
 }  // namespace kv::vi

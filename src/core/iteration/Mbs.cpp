@@ -102,6 +102,7 @@ void CMBS::EndRun(bool ok) {
   run.m_nTimerId = 0;
   m_pTabCtrl->EnableSimulateButton(true);
   run.m_bRunning = false;
+  run.m_bRunOk = ok;
   m_pTabCtrl->ShowTrayFinished(ok);
 }
 
@@ -133,6 +134,7 @@ bool CMBS::StartProcess(const std::vector<std::string>& argv, const std::filesys
     return false;
   }
   m_pTabCtrl->RunState().m_bRunning = true;
+  m_pTabCtrl->RunState().m_bRunOk = false;
   m_pTabCtrl->ShowTrayRunning();
   return true;
 }

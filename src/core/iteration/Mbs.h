@@ -47,6 +47,9 @@ struct ViRunState {
   int m_nKindOfDrive = 0;  // 0 all channels in one run, 1 one run per channel
   bool m_bIterationRun = false;
   bool m_bRunning = false;
+  // The last run ended with its results collected and the configuration saved; false after a
+  // failure it told (the iteration's loop then ends instead of writing on).
+  bool m_bRunOk = false;
   bool m_bParallelRuns = false;
   std::vector<std::string> m_RunInputs;
   std::vector<std::string> m_RunLogs;

@@ -461,7 +461,11 @@ void CMotionSolve::SetOutputFiles(CFilename configFile) {
   ViRunState& run = m_pTabCtrl->RunState();
   run.m_ConfigFile = configFile;
   m_Config.Clear();
-  LoadConfigXml(&m_Config, configFile, &report);
+  // A configuration that could not be read (told) is never saved over with what is missing.
+  if (!LoadConfigXml(&m_Config, configFile, &report)) {
+    EndRun(false);
+    return;
+  }
   run.m_WorkDir = configFolder();
   const std::string inputs = kv::toLower(m_Config.GetValue(kFilenames, "SolverInModelFiles"));
   const std::string logs = kv::replaceAll(inputs, ".xml", ".log");
@@ -472,7 +476,10 @@ void CMotionSolve::SetOutputFiles(CFilename configFile) {
   m_pTabCtrl->Config().files.solverOutReq = CFilename(results);
 
   const fs::path batch = (configFolder() + "extern.bat");
-  if (!SaveConfigXml(&m_Config, configFile, &report)) return;
+  if (!SaveConfigXml(&m_Config, configFile, &report)) {
+    EndRun(false);
+    return;
+  }
   run.m_RunInputs.clear();
   run.m_RunLogs.clear();
   run.m_RunResults.clear();
@@ -659,7 +666,7 @@ void CMotionSolve::finishRun() {
   }
   m_pTabCtrl->SetProgressText(kv::LoadString(64001));
   EndRun(ok);
-  if (ok) m_pTabCtrl->SaveConfiguration();
+  if (ok && !m_pTabCtrl->SaveConfiguration()) run.m_bRunOk = false;
 }
 
 void RegisterMotionSolveAdapter() {

@@ -289,7 +289,8 @@ bool CollectResponses(ViRunState& run, kv::UserReport& report, const std::string
 
   if (!conversion) {
     CXXMLFile config;
-    LoadConfigXml(&config, run.m_ConfigFile, &report);
+    // Without the configuration the response's layout is unknown (the reader told why).
+    if (!LoadConfigXml(&config, run.m_ConfigFile, &report)) return false;
     run.m_WorkDir = configFolder(run);
     const CFilename eName = resolve(run, kv::trim(config.GetValue(kFilenames, "ConfigRSPFile")));
     layout.dataType = static_cast<int>(config.GetDouble(kGeneral, "DataFormat"));
@@ -392,7 +393,7 @@ bool CollectResponses(ViRunState& run, kv::UserReport& report, const std::string
 bool CreateNoiseResponseFile(ViRunState& run, kv::UserReport& report,
                              const std::string& programTitle, CFilename& recorded) {
   CXXMLFile config;
-  LoadConfigXml(&config, run.m_ConfigFile, &report);
+  if (!LoadConfigXml(&config, run.m_ConfigFile, &report)) return false;
   const std::size_t n = run.m_RunResults.size();
   if (n == 0) return false;
   int dataType = static_cast<int>(config.GetDouble(kGeneral, "DataFormat"));

@@ -159,7 +159,8 @@ void CSimpack::PrepareModelInput(int runIndex, int) {
   m_prepared = false;
   ViRunState& run = m_pTabCtrl->RunState();
   kv::UserReport& report = m_pTabCtrl->Report();
-  LoadConfigXml(&m_Config, run.m_ConfigFile, &report);
+  // An unread configuration (told) leaves the input unprepared.
+  if (!LoadConfigXml(&m_Config, run.m_ConfigFile, &report)) return;
   if (runIndex < 0 || runIndex >= static_cast<int>(run.m_RunInputs.size()) ||
       runIndex >= static_cast<int>(run.m_RunResults.size())) {
     Fail(kv::LoadString(39601), kFileError);
@@ -209,10 +210,18 @@ void CSimpack::PrepareModelInput(int runIndex, int) {
 
 void CSimpack::SetOutputFiles(CFilename configFile) {
   kv::UserReport& report = m_pTabCtrl->Report();
-  LoadConfigXml(&m_Config, configFile, &report);
+  // A configuration that could not be read (told) is never saved over with what is missing;
+  // the run ends before it starts.
+  if (!LoadConfigXml(&m_Config, configFile, &report)) {
+    EndRun(false);
+    return;
+  }
   const std::string inputs = m_Config.GetValue(kCfgFilenames, "InputFiles");
   m_Config.SetValue(kCfgFilenames, "SolverOutREQFiles", SimpackResultNames(inputs));
-  if (!SaveConfigXml(&m_Config, configFile, &report)) return;
+  if (!SaveConfigXml(&m_Config, configFile, &report)) {
+    EndRun(false);
+    return;
+  }
   ViRunState& run = m_pTabCtrl->RunState();
   run.m_RunInputs.clear();
   run.m_RunLogs.clear();
@@ -237,8 +246,13 @@ void CSimpack::StartSolver(CFilename configFile) {
   if (m_nStartsLeft < 1) return;
   --m_nStartsLeft;
   ViRunState& run = m_pTabCtrl->RunState();
-  LoadConfigXml(&m_Config, configFile, &m_pTabCtrl->Report());
+  // Without its configuration the model is unknown: the run ends, told by the reader.
+  if (!LoadConfigXml(&m_Config, configFile, &m_pTabCtrl->Report())) {
+    EndRun(false);
+    return;
+  }
   run.m_bRunning = true;
+  run.m_bRunOk = false;
   const std::string model = TrimmedValue(m_Config, kCfgFilenames, "ModelFile");
   m_ModelFile = CFilename(model);
   const std::string flag = WithoutExtension(model) + ".flag";
@@ -395,7 +409,10 @@ bool CSimpack::Collect() {
   }
   const std::string config(run.m_ConfigFile);
   conv.SetHeaderFile(WithoutExtension(config) + ".rde");
-  LoadConfigXml(&m_Config, run.m_ConfigFile, &m_pTabCtrl->Report());
+  if (!LoadConfigXml(&m_Config, run.m_ConfigFile, &m_pTabCtrl->Report())) {
+    EndRun(false);
+    return false;
+  }
   m_nDataFormat = static_cast<int>(m_Config.GetDouble(kCfgGeneral, "DataFormat"));
   conv.SetNoTimeColumn(0);
   bool converted = false;
@@ -440,14 +457,16 @@ bool CSimpack::Collect() {
     std::error_code ec;
     m_pTabCtrl->CloseTimePlotOf(target);
     kv::renameFile(converted0, target, ec);
-    if (ec)
+    if (ec) {
       Fail(kv::LoadString(39602) + ec.message().substr(0, 255),
            kFileError);
-    else if (!run.m_bIterationRun)
-      RecordNoiseResponse(*m_pTabCtrl, target);
+      EndRun(false);
+      return false;
+    }
+    if (!run.m_bIterationRun) RecordNoiseResponse(*m_pTabCtrl, target);
   }
   EndRun(true);
-  m_pTabCtrl->SaveConfiguration();
+  if (!m_pTabCtrl->SaveConfiguration()) run.m_bRunOk = false;
   return true;
 }
 

@@ -59,10 +59,15 @@ SimulateRun::SimulateRun(ViContext& context, const kv::Clock& clock,
     : m_context(context), m_clock(clock), m_setButton(std::move(setButton)), m_poll(clock) {}
 
 bool SimulateRun::OpenLog(const std::filesystem::path& file) {
-  m_log.close();
-  m_log.open(file, std::ios::binary | std::ios::app);
-  m_logPath = m_log.is_open() ? file : std::filesystem::path();
-  return m_log.is_open();
+  m_logPath = file;
+  if (m_log.open(file, false)) return true;
+  // Told once for this log: the run goes on, its lines are not written.
+  tellLogFailure();
+  return false;
+}
+
+void SimulateRun::tellLogFailure() {
+  m_context.Report().show(m_log.failureText(), kv::LoadString(35401), kv::MsgIcon::Error);
 }
 
 std::filesystem::path RunLogPath(const ViConfig& config) {
@@ -74,14 +79,17 @@ std::filesystem::path RunLogPath(const ViConfig& config) {
 void SimulateRun::WriteRunLogLine(const ViConfig& config, const std::string& text) {
   const std::filesystem::path path = RunLogPath(config);
   if (path.empty()) return;
-  if (!m_log.is_open() || m_logPath != path) OpenLog(path);
+  // A log that could not be begun is not tried again at each line, nor told again.
+  if (m_logPath != path) OpenLog(path);
   WriteLogLine(text);
 }
 
 void SimulateRun::WriteLogLine(const std::string& text) {
-  if (!m_log.is_open()) return;
-  m_log << LogLinePrefix(m_clock.now()) << text << '\n';
-  m_log.flush();
+  if (!m_log.isOpen()) return;
+  // A line the disk does not take is kept and written with the next; the failure is told
+  // once until a line goes through again.
+  if (m_log.append(LogLinePrefix(m_clock.now()) + text + "\n") == kv::RunningLog::Append::FirstFailure)
+    tellLogFailure();
 }
 
 SimulateRun::Pressed SimulateRun::Press(CMBS* adapter, const SimulateRequest& request) {

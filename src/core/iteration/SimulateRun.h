@@ -3,12 +3,13 @@
 // the start through the solver adapter, the abort, and the poll on the page's timer, all on the
 // injected clock, so that a run is driven to its end in tests without waiting.
 #include <cstdint>
-#include <fstream>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/iteration/Mbs.h"
+#include "platform/RunningLog.h"
 
 namespace kv {
 class Clock;
@@ -54,7 +55,9 @@ class SimulateRun {
   bool Polling() const { return m_poll.Active(); }
   SolverPoll& Poll() { return m_poll; }
 
-  // The run log: without an open log nothing is written.
+  // The run log: without an open log nothing is written. A log that cannot be begun, or a
+  // line the disk does not take, is told once through the context's report (the file and the
+  // cause); a line not taken is written with the next one that goes through.
   bool OpenLog(const std::filesystem::path& file);
   void WriteLogLine(const std::string& text);
   // A line of the run log of `config`, which is opened beside it (RunLogPath) when it is not
@@ -66,7 +69,9 @@ class SimulateRun {
   const kv::Clock& m_clock;
   std::function<void(bool, unsigned)> m_setButton;
   SolverPoll m_poll;
-  std::ofstream m_log;
+  void tellLogFailure();
+
+  kv::RunningLog m_log;
   std::filesystem::path m_logPath;
 };
 

@@ -1,6 +1,7 @@
 #include "core/iteration/ViConfig.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "core/dataio/Inputfile.h"
 #include "core/general/ConfigXml.h"
 #include "core/general/XXMLFile.h"
+#include "core/iteration/Mbs.h"
 #include "core/iteration/ViPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
@@ -111,9 +113,22 @@ void KeepCreationComment(std::string& xml, const std::string& earlier) {
 
 // Whether two channel-definition files hold the same bytes apart from the value of their header's
 // DATE record (RPC III header records: 128 bytes, a 32-byte key and a 96-byte value).
-bool SameLayoutFile(const std::filesystem::path& written, const std::filesystem::path& existing) {
-  std::string a, b;
-  if (!kv::readWholeFile(written, a) || !kv::readWholeFile(existing, b) || a.size() != b.size()) return false;
+// Reads a file the save compares its new bytes with. False, with the cause, only when the file is
+// there and the disk does not give it back: the save then ends told instead of replacing a file
+// it could not look at; a file that is not there yet reads as empty.
+bool readExisting(const std::filesystem::path& file, std::string& bytes, int& cause) {
+  bytes.clear();
+  errno = 0;
+  if (kv::readWholeFile(file, bytes)) return true;
+  bytes.clear();
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return true;
+  cause = CFileException::CauseFromErrno(errno != 0 ? errno : EIO);
+  return false;
+}
+
+bool SameLayoutFile(std::string a, std::string b) {
+  if (a.size() != b.size()) return false;
   constexpr std::size_t kRecord = 128, kKey = 32;
   for (std::size_t at = 0; at + kRecord <= a.size(); at += kRecord)
     if (a.compare(at, 5, std::string_view("DATE\0", 5)) == 0 && b.compare(at, 5, std::string_view("DATE\0", 5)) == 0) {
@@ -193,19 +208,26 @@ bool readDefinition(const CFilename& path, bool drive, ViConfig& c, kv::UserRepo
   return true;
 }
 
+// Writes one channel-definition file to its temporary name; false with the cause of the failure
+// in `cause` (the save tells it under the file's own name, never the temporary's).
 bool writeDefinition(const std::filesystem::path& temporary, const CFilename& target, bool drive,
-                     const ViConfig& c, const std::string& programTitle) {
+                     const ViConfig& c, const std::string& programTitle, int& cause) {
   const std::vector<ViChannel>& list = drive ? c.drives : c.responses;
   const int n = static_cast<int>(list.size());
   const double fft = std::floor(kv::parseDouble(kv::replaceAll(c.fftSize, ",", ".")));
   const std::uint64_t samples = fft > 0 && fft < 1e9 ? static_cast<std::uint64_t>(fft) : 0;
   const double rate = kv::parseDouble(kv::replaceAll(c.sampleRate, ",", "."));
+  cause = CFileException::genericException;
   std::unique_ptr<CInputfile> f(CreateInputFile(CFilename(temporary), 300));
   if (!f) return false;
-  if (!f->Open(CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive |
-                   CFile::typeBinary,
-               true))
+  CFileException error;
+  if (!f->CFile::Open(CFilename(temporary), CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive |
+                                                  CFile::typeBinary,
+                      &error)) {
+    cause = error.m_cause;
     return false;
+  }
+  try {
   // Integer samples: an RPC III header carries a channel's range only as SCALE times
   // INT_FULL_SCALE, which a floating-point header leaves at 1.
   const int dataType = 1;
@@ -239,6 +261,11 @@ bool writeDefinition(const std::filesystem::path& temporary, const CFilename& ta
   const int written = f->WriteHeader(0, 0);
   f->Close();
   return written != 0;
+  } catch (const CFileException& e) {
+    f->Abort();
+    cause = e.m_cause;
+    return false;
+  }
 }
 
 }  // namespace
@@ -566,7 +593,11 @@ bool SaveViConfiguration(ViConfig& c, const CFilename& file, kv::UserReport& rep
   // save that changes nothing leaves the file's bytes as they were.
   const std::filesystem::path xmlPath = target.ToPath();
   std::string before;
-  if (!kv::readWholeFile(xmlPath, before)) before.clear();
+  int readCause = CFileException::none;
+  if (!readExisting(xmlPath, before, readCause)) {
+    report.show(FileOpenFailureText(target, readCause), "Fehler! ", kv::MsgIcon::Error);
+    return false;
+  }
   KeepCreationComment(xml, before);
   const bool xmlUnchanged = !before.empty() && xml == before;
 
@@ -583,15 +614,24 @@ bool SaveViConfiguration(ViConfig& c, const CFilename& file, kv::UserReport& rep
     for (const auto* p : {&xmlTmp, &ddeTmp, &rdeTmp}) std::filesystem::remove(*p, ec);
   };
   std::string failed;
-  if (!xmlUnchanged && !kv::writeFileAtomically(xmlTmp, xml))
+  int cause = CFileException::none;
+  if (!xmlUnchanged && !kv::writeFileAtomically(xmlTmp, xml)) {
     failed = target;
-  else if (!writeDefinition(ddeTmp, next.files.driveDefinition, true, next, programTitle))
+    cause = CFileException::CauseFromErrno(errno);
+  } else if (!writeDefinition(ddeTmp, next.files.driveDefinition, true, next, programTitle, cause)) {
     failed = next.files.driveDefinition;
-  else if (!writeDefinition(rdeTmp, next.files.responseDefinition, false, next, programTitle))
+  } else if (!writeDefinition(rdeTmp, next.files.responseDefinition, false, next, programTitle, cause)) {
+    failed = next.files.responseDefinition;
+  }
+  // The channel layouts there now and the new ones, read before any file takes its place.
+  std::string ddeBefore, rdeBefore, ddeNew, rdeNew;
+  if (failed.empty() && (!readExisting(ddePath, ddeBefore, cause) || !readExisting(ddeTmp, ddeNew, cause)))
+    failed = next.files.driveDefinition;
+  else if (failed.empty() && (!readExisting(rdePath, rdeBefore, cause) || !readExisting(rdeTmp, rdeNew, cause)))
     failed = next.files.responseDefinition;
   if (!failed.empty()) {
     removeTemporaries();
-    report.show(failed + kv::LoadString(39876), "Fehler! ", kv::MsgIcon::Error);
+    report.show(FileOpenFailureText(failed, cause), "Fehler! ", kv::MsgIcon::Error);
     return false;
   }
   std::error_code ec;
@@ -599,14 +639,14 @@ bool SaveViConfiguration(ViConfig& c, const CFilename& file, kv::UserReport& rep
                                  std::pair{&xmlTmp, &xmlPath}}) {
     if (from == &xmlTmp && xmlUnchanged) continue;
     // A channel layout as it was stays the file it was, with the date it was made.
-    if (from != &xmlTmp && SameLayoutFile(*from, *to)) {
+    if (from != &xmlTmp && (from == &ddeTmp ? SameLayoutFile(ddeNew, ddeBefore) : SameLayoutFile(rdeNew, rdeBefore))) {
       std::filesystem::remove(*from, ec);
       continue;
     }
     kv::renameFile(*from, *to, ec);
     if (ec) {
       removeTemporaries();
-      report.show(std::string(to->string()) + kv::LoadString(39876), "Fehler! ",
+      report.show(FileOpenFailureText(to->string(), CFileException::CauseFromErrno(ec.value())), "Fehler! ",
                   kv::MsgIcon::Error);
       return false;
     }

@@ -12,6 +12,7 @@
 #include "core/project/ProjektNeu.h"
 #include "core/project/RecordRanges.h"
 #include "platform/AtomicFile.h"
+#include "platform/OutputSet.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "platform/TextFile.h"
@@ -208,8 +209,15 @@ std::uint8_t VersionWritten(ProjectKind kind) {
 
 bool WriteProjectFile(const CKolvarDoc& doc, const CFilename& path, ProjectKind kind) {
   const std::string bytes = WriteProjectBytes(doc, VersionWritten(kind));
-  if (!kv::writeFileAtomically(path.ToPath(), bytes)) return false;
-  WriteListingFile(doc, path);
+  // The project and its listing go together: a listing that cannot be written leaves the
+  // project as it was too, and the save is not reported as done.
+  kv::OutputSet outputs;
+  CFilename listing = path.RemoveExtension();
+  listing += ".txp";
+  outputs.add(path.ToPath());
+  outputs.add(listing.ToPath());
+  if (!kv::writeFileAtomically(path.ToPath(), bytes) || !WriteListingFile(doc, path)) return false;
+  outputs.keep();
   return true;
 }
 

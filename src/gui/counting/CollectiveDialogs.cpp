@@ -270,8 +270,10 @@ bool CKollektiv_Berech::onOK() {
 
 CCollectiveOutcome CKollektiv_Berech::ComputeCollective(CAbort* progress) {
   std::unique_ptr<CReportFile> log = openRunLog(m_project);
-  return ::ComputeCollective(m_project, m_files, CollectiveKind::Computation, progress, log.get(),
-                             kv::userReport());
+  CCollectiveOutcome out = ::ComputeCollective(m_project, m_files, CollectiveKind::Computation, progress,
+                                               log.get(), kv::userReport());
+  if (log) static_cast<void>(CloseRunLog(*log, kv::userReport()));  // a failure is told there
+  return out;
 }
 
 // ---- CKollektiv_Einstellung ------------------------------------------------------------------
@@ -405,6 +407,7 @@ CCollectiveOutcome CKollektiv_Einstellung::ComputeCollective(CAbort* progress, C
   std::unique_ptr<CReportFile> log = openRunLog(m_project);
   CCollectiveOutcome out = ::ComputeCollective(m_project, m_files, CollectiveKind::Page, progress,
                                                log.get(), kv::userReport());
+  if (log) static_cast<void>(CloseRunLog(*log, kv::userReport()));  // a failure is told there
   log.reset();
   if (host && !out.damagePath.empty() && std::filesystem::exists(out.damagePath.ToPath()))
     host->OpenResultDocument(out.damagePath);

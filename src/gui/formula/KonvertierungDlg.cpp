@@ -183,6 +183,14 @@ CKonvertierungDlg::~CKonvertierungDlg() {
   if (m_k.Log == m_log.get()) m_k.Log = nullptr;
 }
 
+bool CKonvertierungDlg::EndLog() {
+  if (!m_log) return true;
+  if (m_k.Log == m_log.get()) m_k.Log = nullptr;
+  const bool closed = CloseRunLog(*m_log, kv::userReport());
+  m_log.reset();
+  return closed;
+}
+
 QPushButton* CKonvertierungDlg::okButton() const { return buttons()->button(QDialogButtonBox::Ok); }
 
 void CKonvertierungDlg::SetBatch(const std::string& formulaFile) {

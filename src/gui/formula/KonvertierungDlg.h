@@ -39,6 +39,9 @@ class CKonvertierungDlg : public kvgui::DialogBase {
   bool onInitDialog() override;
   // Batch mode: the formula file is loaded at start-up and the dialog confirms itself.
   void SetBatch(const std::string& formulaFile);
+  // After the run: closes the analysis log it wrote to; a log the disk did not take is told
+  // (naming it) and gives false.
+  bool EndLog();
   // Where "&Laden" gets its file (a file dialog unless replaced, e.g. by a test).
   std::function<QString()> ChooseFormulaFile;
 

@@ -429,6 +429,7 @@ void CDataDocView::OnFormulaCompiler(const std::string& batchFormulaFile) {
     progress.SetStatusText(kv::LoadString(35399));
     k.ProcessFiles(&progress);
   }
+  static_cast<void>(dialog->EndLog());  // a log that failed is told there; the results stand
   const CFormulaRunResult& run = k.LastRun();
   if (run.Stopped || run.LastOutput.empty()) return;
   if (CKolvarApp* app = CKolvarApp::instance()) {

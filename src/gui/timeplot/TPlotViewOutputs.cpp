@@ -9,7 +9,6 @@
 #include <QUrl>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/dataio/Inputfile.h"
@@ -19,6 +18,7 @@
 #include "gui/timeplot/TPlotView.h"
 #include "gui/dialogs/ParameterDialogs.h"
 #include "platform/AtomicFile.h"
+#include "platform/StringTable.h"
 #include "platform/TempFolder.h"
 #include "platform/UserReport.h"
 
@@ -128,10 +128,11 @@ void CTPlotView::WriteGpsPlacemark(QPoint at) {
       GpsPosition(values, {m_aGpsChannels[0], m_aGpsChannels[1], m_aGpsChannels[2], m_aGpsChannels[3]});
   const int file = doc.GetCurveCount() > 0 ? doc.GetCurveFileNumber(0) : 1;
   const std::string name = file >= 1 && file <= doc.GetFileCount() ? doc.m_fileNames[static_cast<std::size_t>(file - 1)] : "";
-  {
-    std::ofstream out(m_gpsPlacemarkPath, std::ios::binary | std::ios::trunc);
-    if (!out) return;
-    out << PlacemarkKml(name, r.time, longitude, latitude);
+  // A placemark the disk did not take is told and not shown: Google Earth would show the one
+  // of an earlier click, or none.
+  if (!kv::writeFileAtomically(m_gpsPlacemarkPath, PlacemarkKml(name, r.time, longitude, latitude))) {
+    Message(m_gpsPlacemarkPath + kv::LoadString(35402), kv::LoadString(35401), static_cast<int>(kv::MsgIcon::Error));
+    return;
   }
   if (!OpenWithShell(m_gpsPlacemarkPath)) {
     Message("Google Earth ist nicht installiert!", "GPS-Point", static_cast<int>(kv::MsgIcon::Information));

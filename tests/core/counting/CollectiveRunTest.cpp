@@ -14,7 +14,9 @@
 #include "core/counting/RainflowN.h"
 #include "core/dataio/RPCFile.h"
 #include "core/general/ReportFile.h"
+#include "platform/FileFaults.h"
 #include "platform/TextFile.h"
+#include "support/TempDir.h"
 
 using namespace proctest;
 
@@ -113,7 +115,6 @@ TEST_F(CollectiveRunTest, ProductsAreTruncatedBeforeAddingAndTheResultNamesItsPa
   // The computation dialog's damage file keeps the result's extension in its name.
   EXPECT_EQ(std::string(out.damagePath), (dir / "TRUCKK.RAI.FAT").string());
   EXPECT_TRUE(exists("TRUCKK.RAI.FAT"));
-  EXPECT_FALSE(out.damagePartial);
   EXPECT_EQ(p.damCalc.Flags, 0x82);  // the project's settings are not changed by the run
   const std::string text = fileBytes(dir / "TRUCK.LOG");
   std::size_t sections = 0;
@@ -302,6 +303,38 @@ TEST_F(CollectiveRunTest, TimeAtLevelMeansAreWeightedByEachFilesShareOfTheTotal)
     f->ReadCountMatrix(1, 0, nullptr, nullptr, cells.data());
     EXPECT_EQ(static_cast<double>(cells[2]), c.count);
   }
+}
+
+// The damage file goes in place last: when the disk refuses it, the result, the damage table
+// and its workbook written before are taken back, so the files of an earlier run stay together.
+TEST_F(CollectiveRunTest, ADamageFileTheDiskRefusesLeavesEveryFileOfTheEarlierRun) {
+  writeRai("RUN01.RAI", 400, 4, {{{{0, 1}, 1}}, {{{0, 1}, 1}}});
+  writeRai("RUN02.RAI", 400, 4, {{{{0, 1}, 1}}, {{{0, 1}, 1}}});
+  CCollectiveProject p = project({rec("RUN01.RMS", 1, 100), rec("RUN02.RMS", 1, 100)});
+  CCollectiveFiles files = FindCollectiveFiles(p, ".RAI", CollectiveKind::Computation);
+  files.factorTexts = {"1", "2"};
+  const std::vector<std::string> outputs = {"TRUCKK.RAI", "TRUCKK.RAI.FAT", "TRUCKK.RAI.EFA", "TRUCKK.RAI_EFA.XLSX"};
+  const auto earlier = [&] {
+    for (const std::string& name : outputs) kvtest::writeBytes(dir / name, "earlier " + name);
+  };
+  earlier();
+  kv::countFileOperations();
+  ASSERT_EQ(ComputeCollective(p, files, CollectiveKind::Computation, &progress, nullptr, report).status,
+            CCollectiveOutcome::Done);
+  const long writes = kv::fileOperationsSeen(kv::FileOp::Write);
+  kv::disarmFileFaults();
+  for (const std::string& name : outputs) ASSERT_NE(fileBytes(dir / name), "earlier " + name) << name;
+  earlier();
+  report.clear();
+  {
+    kv::ScopedFileFault full(kv::FileOp::Write, writes, /*sticky=*/true);
+    EXPECT_EQ(ComputeCollective(p, files, CollectiveKind::Computation, &progress, nullptr, report).status,
+              CCollectiveOutcome::Failed);
+    EXPECT_TRUE(kv::fileFaultFired());
+  }
+  for (const std::string& name : outputs) EXPECT_TRUE(fileBytes(dir / name) == "earlier " + name) << name << " replaced";
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_NE(report.texts()[0].find("TRUCKK.RAI.FAT"), std::string::npos) << report.texts()[0];
 }
 
 TEST_F(CollectiveRunTest, CancelLeavesNoResultAndADamageFileWithoutReport) {

@@ -9,7 +9,9 @@
 #include "core/counting/MultiaxialCounting.h"
 #include "core/general/ChannelCombinations.h"
 #include "core/services/OfficeConversions.h"
+#include "platform/FileFaults.h"
 #include "platform/Format.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -127,6 +129,35 @@ TEST(MultiaxialCounting, AMissingCombinedFileFailsTheRunAndIsLogged) {
   EXPECT_NE(run.c->multi->SkippedFiles()[0].find("f1_MULTI.RMS"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(run.pr.path("f0_MULTI.RAI")));
   EXPECT_FALSE(std::filesystem::exists(run.pr.path("project.MFA")));
+}
+
+// The workbook is the run's last write: when the disk refuses it, the report that went in
+// place before it is taken back, so an earlier run's report and workbook stay a pair.
+TEST(MultiaxialCounting, AWorkbookTheDiskRefusesLeavesTheEarlierReportAndWorkbook) {
+  MultiRun run(2, 0.0);
+  ASSERT_TRUE(run.c->combineAll());
+  const auto mfa = run.pr.path("project.MFA");
+  const std::filesystem::path book = TextWorkbookName(mfa.string()).ToPath();
+  const auto earlier = [&] {
+    kvtest::writeBytes(mfa, "earlier report");
+    kvtest::writeBytes(book, "earlier workbook");
+  };
+  earlier();
+  kv::countFileOperations();
+  ASSERT_EQ(run.c->multi->RunMultiaxialCounting("", run.c->listA, 1, run.c->mx, run.c->mn), 1);
+  const long writes = kv::fileOperationsSeen(kv::FileOp::Write);
+  kv::disarmFileFaults();
+  earlier();
+  run.pr.report.clear();
+  {
+    kv::ScopedFileFault full(kv::FileOp::Write, writes, /*sticky=*/true);
+    EXPECT_EQ(run.c->multi->RunMultiaxialCounting("", run.c->listA, 1, run.c->mx, run.c->mn), 0);
+    EXPECT_TRUE(kv::fileFaultFired());
+  }
+  EXPECT_EQ(kvtest::readBytes(mfa), "earlier report");
+  EXPECT_EQ(kvtest::readBytes(book), "earlier workbook");
+  ASSERT_EQ(run.pr.report.texts().size(), 1u);
+  EXPECT_NE(run.pr.report.texts()[0].find(book.filename().string()), std::string::npos) << run.pr.report.texts()[0];
 }
 
 // A window of 3 s at 100 Hz over 1000 samples: three windows, samples 901-1000 left out.

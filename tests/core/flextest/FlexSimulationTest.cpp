@@ -1,7 +1,8 @@
 // The simulated rig over a real folder: the names of its saved copies and the pause per block
 // as tables, one simulated pass (trend entry, every file rewritten from its copy), the copies
 // made once, stopping that ends every wait at once (waits that cost no processor time), one thread however often it is started,
-// a monitor that goes while the simulation runs, and a whole run from the simulated rig
+// a disk that refuses each write of a pass in turn, a monitor that goes while the simulation
+// runs, and a whole run from the simulated rig
 // through the watch and copy to the fatigue pass.
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "core/flextest/FlexFixture.h"
 #include "core/flextest/FlexMonitor.h"
 #include "core/flextest/FlexSimulation.h"
+#include "platform/FileFaults.h"
 #include "platform/Format.h"
 #include "support/TempDir.h"
 
@@ -149,6 +151,49 @@ TEST_F(SimulatedRig, FilesOrATrendThatCannotBeOpenedEndTheThread) {
   EXPECT_FALSE(fs::exists(dir / "no-trend.DAT"));
 }
 
+// A disk that fills at each write of a pass in turn (the saved copies, the trend entry, the
+// data file's opening, blocks and close): the thread ends by itself with the file and the
+// cause, and no pass is counted that the rig did not write whole.
+TEST_F(SimulatedRig, AWriteTheDiskRefusesEndsTheThreadToldAndCountsNoPass) {
+  const std::string a = bytes(5000, 'a');
+  long failed = 0;
+  for (long n = 1;; ++n) {
+    SCOPED_TRACE("write " + std::to_string(n));
+    kvtest::writeBytes(dir / "A.RSP", a);
+    kvtest::writeBytes(dir / "trend.DAT", "1\n");
+    fs::remove(dir / "A_sim.RSP");
+    sim.SetTiming(fast(20, 10));
+    kv::ScopedFileFault full(kv::FileOp::Write, n, /*sticky=*/true);
+    {
+      std::lock_guard<std::mutex> g(lock);
+      shown.clear();
+    }
+    sim.Start(folder(), {"A.RSP"}, "trend.DAT", recorder());
+    // One pass, then the thread ends: asked once the pass has begun writing.
+    ASSERT_TRUE(waitFor([&] {
+      std::lock_guard<std::mutex> g(lock);
+      return !sim.Running() || !shown.empty();
+    }));
+    sim.RequestStopAfterPass();
+    ASSERT_TRUE(waitFor([&] { return !sim.Running(); }));
+    if (!kv::fileFaultFired()) {
+      EXPECT_TRUE(sim.Failure().empty()) << sim.Failure();
+      EXPECT_EQ(sim.PassesWritten(), 1);
+      EXPECT_EQ(kvtest::readBytes(dir / "A.RSP"), a);
+      EXPECT_EQ(kvtest::readBytes(dir / "trend.DAT"), "1\n1\n");
+      break;
+    }
+    ++failed;
+    EXPECT_EQ(sim.PassesWritten(), 0);
+    const std::string told = sim.Failure();
+    EXPECT_TRUE(told.find("trend.DAT") != std::string::npos || told.find("A.RSP") != std::string::npos ||
+                told.find("A_sim.RSP") != std::string::npos)
+        << told;
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(failed, 2);
+}
+
 TEST_F(SimulatedRig, StoppingEndsTheHoldAndTheBlockPauseAtOnce) {
   kvtest::writeBytes(dir / "A.RSP", bytes(4096, 'a'));
   kvtest::writeBytes(dir / "B.RSP", "B untouched");
@@ -207,21 +252,32 @@ TEST_F(SimulatedRig, NeverTwoThreadsAtOnce) {
 struct CountingHost : CFlexMonitorHost {
   std::atomic<int> simulationTexts{0};
   std::atomic<bool> gone{false}, calledWhenGone{false};
+  std::mutex lock;
+  std::vector<std::string> boxes;
   void SimulationFile(const std::string&) override {
     if (gone) calledWhenGone = true;
     ++simulationTexts;
   }
+  void ErrorBox(const std::string& text) override {
+    std::lock_guard<std::mutex> g(lock);
+    boxes.push_back(text);
+  }
 };
 
-TEST(SimulationOfTheMonitor, TheButtonTogglesAndAClosingMonitorEndsTheSimulationFirst) {
-  kvtest::TempDir dir;
-  CProjektDoc doc;
-  flextest::MakeProject(doc, dir.path(), {"A.RSP"});
+// A monitored project of one rig file with its trend file and FlexTest file.
+void MakeRigFolder(const fs::path& dir, CProjektDoc& doc) {
+  flextest::MakeProject(doc, dir, {"A.RSP"});
   kvtest::writeBytes(dir / "A.RSP", bytes(4096, 'a'));
   kvtest::writeBytes(dir / "trend.DAT", "1\n");
   FlexSettings s;
   s.trendFile = (dir / "trend.DAT").string();
-  ASSERT_TRUE(WriteFlexFile(dir / "TEST.FLEX", dir.path().string() + "/", s, {}));
+  ASSERT_TRUE(WriteFlexFile(dir / "TEST.FLEX", dir.string() + "/", s, {}));
+}
+
+TEST(SimulationOfTheMonitor, TheButtonTogglesAndAClosingMonitorEndsTheSimulationFirst) {
+  kvtest::TempDir dir;
+  CProjektDoc doc;
+  MakeRigFolder(dir.path(), doc);
   CountingHost host;
   {
     CFlexMonitor mon(&host);
@@ -242,6 +298,30 @@ TEST(SimulationOfTheMonitor, TheButtonTogglesAndAClosingMonitorEndsTheSimulation
   host.gone = true;
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_FALSE(host.calledWhenGone);
+}
+
+// A simulated rig on a full disk: the monitor tells why it stopped, naming the file, in the
+// box that closes itself, and the simulation flag is cleared.
+TEST(SimulationOfTheMonitor, ASimulationTheDiskStopsIsToldInTheSelfClosingBox) {
+  kvtest::TempDir dir;
+  CProjektDoc doc;
+  MakeRigFolder(dir.path(), doc);
+  CountingHost host;
+  CFlexMonitor mon(&host);
+  mon.m_bReportMissingFlex = false;
+  mon.StartMonitoring(doc, false);
+  mon.Simulation().SetTiming(fast(10, 300));
+  {
+    kv::ScopedFileFault full(kv::FileOp::Write, 1, /*sticky=*/true);
+    mon.OnStartSimulation();
+    ASSERT_TRUE(waitFor([&] { return !mon.Simulation().Running(); }));
+  }
+  EXPECT_FALSE(mon.Simulation().Wanted());
+  std::lock_guard<std::mutex> g(host.lock);
+  EXPECT_TRUE(std::any_of(host.boxes.begin(), host.boxes.end(),
+                          [](const std::string& t) { return t.find("trend.DAT") != std::string::npos; }))
+      << ::testing::PrintToString(host.boxes);
+  mon.StopThreads();
 }
 
 struct PassHost : CFlexMonitorHost {

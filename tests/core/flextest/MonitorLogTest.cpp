@@ -15,6 +15,7 @@
 
 #include "core/flextest/MonitorLog.h"
 #include "platform/Clock.h"
+#include "platform/FileFaults.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -127,6 +128,46 @@ TEST(MonitorLog, SwitchingToTheWindowAndBackKeepsEveryLineOnce) {
   }
   EXPECT_EQ(count, 1600);
   EXPECT_FALSE(window.empty());
+}
+
+// A disk that fills during a run: the failure is told once, naming the log and the cause,
+// however many lines meet it; the lines go on being taken, and once the disk takes bytes again
+// every one of them reaches the file once and in order. A log that cannot be begun is told too.
+TEST(MonitorLog, ALineTheDiskDoesNotTakeIsToldOnceAndWrittenLater) {
+  kvtest::TempDir dir;
+  CMonitorLog log;
+  std::vector<std::string> told;
+  log.SetFailureSink([&](const std::string& text) { told.push_back(text); });
+  ASSERT_TRUE(log.Begin(dir.path(), 0));
+  log.WriteLogLine("one", 1);
+  {
+    kv::ScopedFileFault full(kv::FileOp::Write, 1, /*sticky=*/true);
+    for (const char* text : {"two", "three", "four"}) log.WriteLogLine(text, 1);
+  }
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(log.Path().string()), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find("Festplatte voll"), std::string::npos) << told[0];
+  // A disk that fails one write only: that line waits for the next, the failure is told again.
+  log.WriteLogLine("five", 1);
+  {
+    kv::ScopedFileFault once(kv::FileOp::Write, 1);
+    log.WriteLogLine("six", 1);
+  }
+  EXPECT_EQ(told.size(), 2u);
+  log.WriteLogLine("seven", 1);
+  EXPECT_TRUE(log.Close());
+  std::string texts;
+  std::istringstream in(kvtest::readBytes(log.Path()));
+  for (std::string line; std::getline(in, line);) texts += line.substr(line.rfind(" - ") + 3);
+  EXPECT_EQ(texts, "one\rtwo\rthree\rfour\rfive\rsix\rseven\r");
+
+  // The next run's log cannot be created: told, and monitoring writes nowhere but goes on.
+  kv::ScopedFileFault full(kv::FileOp::Write, 1, /*sticky=*/true);
+  EXPECT_FALSE(log.Begin(dir.path(), 60));
+  ASSERT_EQ(told.size(), 3u);
+  EXPECT_NE(told[2].find(CMonitorLog::FileNameFor(60)), std::string::npos) << told[2];
+  log.WriteLogLine("nowhere", 1);
+  EXPECT_EQ(told.size(), 3u);
 }
 
 }  // namespace

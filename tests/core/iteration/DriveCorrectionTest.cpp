@@ -286,7 +286,8 @@ TEST(DriveCorrection, FailuresAreReported) {
       {"no FRF file", 0, true, true, ": konnte Datei nicht öffnen !!"},
       {"no desired file", 2, true, false, ": konnte Datei nicht öffnen !!"},
       {"channel counts differ", 3, true, true, "Kanalanzahl Expanded (3) und Desired (2) sind unterschiedlich"},
-      {"no template drive", 2, false, true, "Fehler beim Öffnen der WDR-Datei"},
+      // The file layer names the template and the cause; the step adds no second message.
+      {"no template drive", 2, false, true, "template.drv: konnte Datei nicht öffnen !!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -47,7 +47,7 @@ struct ReportFixture {
   // One finished run as the page hands it over: the counter is one above the iteration.
   void finish(int iteration, double gain) {
     r.BeginIteration(iteration + 1);
-    r.AddResponseFile("Track_" + std::to_string(iteration) + ".RSP");
+    EXPECT_TRUE(r.AddResponseFile("Track_" + std::to_string(iteration) + ".RSP", report));
     r.AddIterationSettings("H.EXP", 1);
     r.AddGains({gain, gain, gain}, {0.1, 0.2});
   }
@@ -102,7 +102,7 @@ TEST(IterationReport, NothingWithoutADesiredFile) {
   ReportFixture f;
   EXPECT_FALSE(f.r.SetDesiredFile(f.folder, "Track.DES"));
   EXPECT_FALSE(f.r.OpenReportProject("Track.DES", f.folder, {1, 1}, f.report));
-  f.r.AddResponseFile("Track_0.RSP");
+  EXPECT_TRUE(f.r.AddResponseFile("Track_0.RSP", f.report));  // no project: nothing to save
   EXPECT_TRUE(f.r.Files().empty());
   std::vector<std::string> names;
   EXPECT_FALSE(f.r.EvaluateIterationDamage(true, names, f.report));

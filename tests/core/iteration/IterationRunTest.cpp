@@ -283,7 +283,7 @@ TEST(IterationRun, TheLoopsNextRunWaitsForTheLastSolverAtItsTicks) {
   f.host.adapter->StopSolver();
 }
 
-// A run whose drive step fails ends the loop with a message: no report, no further run.
+// A run whose drive step fails ends the loop with one message: no report, no further run.
 TEST(IterationRun, FailedDriveStepStopsTheLoop) {
   if (!havePython()) GTEST_SKIP() << "no /usr/bin/python3";
   LoopFixture f;
@@ -301,8 +301,9 @@ TEST(IterationRun, FailedDriveStepStopsTheLoop) {
   EXPECT_TRUE(f.host.finished.empty());
   EXPECT_FALSE(f.run->Running());
   const auto texts = f.host.context.report.texts();
-  ASSERT_FALSE(texts.empty());
-  EXPECT_EQ(texts.back(), kv::LoadString(39941));
+  // One message, the step's, naming the file it could not open.
+  ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
+  EXPECT_NE(texts.front().find((f.dir / "H.EXP").string()), std::string::npos) << texts.front();
 }
 
 // A drive step at an iteration whose predecessor left no response: the message, and n goes back

@@ -113,8 +113,9 @@ TEST(IterationTable, FailuresAreReportedOrSkipped) {
   // A folder that does not exist cannot be written: nothing is stored (the folder check says why).
   EXPECT_TRUE(StoreIterationParameters(CFilename((dir / "missing").string()), "run.DES", row(0), report));
   EXPECT_FALSE(std::filesystem::exists(dir / "missing" / "run.db"));
-  // No database yet: no info file.
-  EXPECT_FALSE(WriteIterationInfo(CFilename(dir.path().string()), "run.DES", report));
+  // No database (its table was skipped): no info file, and nothing failed.
+  EXPECT_TRUE(WriteIterationInfo(CFilename(dir.path().string()), "run.DES", report));
+  EXPECT_FALSE(std::filesystem::exists(dir / "run_info.txt"));
   // A file that is no database: the statement fails with a message.
   kvtest::writeBytes(dir / "bad.db", std::string(4096, 'x'));
   EXPECT_FALSE(StoreIterationParameters(CFilename(dir.path().string()), "bad.DES", row(0), report));

@@ -9,6 +9,7 @@
 
 #include "core/iteration/MotionSolve.h"
 #include "platform/Clock.h"
+#include "platform/FileFaults.h"
 #include "platform/UserReport.h"
 #include "RunFiles.h"
 #include "support/TempDir.h"
@@ -176,6 +177,40 @@ TEST(SimulateRun, LogLinesCarryTheLocalTimeAndNothingIsWrittenWithoutALog) {
   button.WriteRunLogLine(b, "ssh three");
   EXPECT_EQ(kvtest::readBytes(dir / "car_run.log"), " 18.12.2026 - 04:05:06 - ssh one\n 18.12.2026 - 04:05:06 - ssh two\n");
   EXPECT_EQ(kvtest::readBytes(dir / "truck_run.log"), " 18.12.2026 - 04:05:06 - ssh three\n");
+}
+
+// A run log on a full disk: told once with its name, the run going on; the lines kept meanwhile
+// reach the file with the first that the disk takes again. A log that cannot be begun is told
+// once too, not again at each line.
+TEST(SimulateRun, ALogTheDiskRefusesIsToldOnceAndLosesNoLine) {
+  kvtest::TempDir dir;
+  SimContext context;
+  kv::ManualClock clock{0, 0};
+  SimulateRun button{context, clock, [](bool, unsigned) {}};
+  ViConfig a, b;
+  ASSERT_TRUE(SetConfigFile(a, (dir / "car.xml").string()));
+  ASSERT_TRUE(SetConfigFile(b, (dir / "truck.xml").string()));
+  button.WriteRunLogLine(a, "one");
+  {
+    kv::ScopedFileFault full(kv::FileOp::Write, 1, /*sticky=*/true);
+    button.WriteRunLogLine(a, "two");
+    button.WriteRunLogLine(a, "three");
+  }
+  ASSERT_EQ(context.report.texts().size(), 1u);
+  EXPECT_NE(context.report.texts()[0].find("car_run.log"), std::string::npos) << context.report.texts()[0];
+  button.WriteRunLogLine(a, "four");
+  const std::string prefix = LogLinePrefix(0);
+  EXPECT_EQ(kvtest::readBytes(dir / "car_run.log"),
+            prefix + "one\n" + prefix + "two\n" + prefix + "three\n" + prefix + "four\n");
+  context.report.clear();
+  {
+    kv::ScopedFileFault full(kv::FileOp::Write, 1, /*sticky=*/true);
+    button.WriteRunLogLine(b, "five");
+    button.WriteRunLogLine(b, "six");
+  }
+  ASSERT_EQ(context.report.texts().size(), 1u);
+  EXPECT_NE(context.report.texts()[0].find("truck_run.log"), std::string::npos) << context.report.texts()[0];
+  EXPECT_FALSE(fs::exists(dir / "truck_run.log"));
 }
 
 TEST(SimulateRun, ASequentialDriveGoesToATextReadingSolverAsTheSeqFile) {

@@ -10,7 +10,9 @@
 #include "../shell/TestScreens.h"
 #include "RecordingHost.h"
 #include "gui/counting/CollectiveDialogs.h"
+#include "platform/FileFaults.h"
 #include "platform/Profile.h"
+#include "support/TempDir.h"
 #include "platform/Format.h"
 #include "platform/TextFile.h"
 #include "gui/framework/UserInput.h"
@@ -143,6 +145,32 @@ TEST_F(CollectiveDialogsTest, ComputationDialogScrollsChecksFactorsAndComposes) 
   EXPECT_EQ(cell12(*f), 250 + 5 + 3 + 10 + 12 + 15 + 17);
   EXPECT_TRUE(exists("ALL.RAI.FAT"));
   EXPECT_TRUE(exists("TRUCK.LOG"));
+}
+
+// The analysis log goes in place when the run has ended: a log the disk refuses is told with
+// its name, and the log of the run before keeps its bytes.
+TEST_F(CollectiveDialogsTest, ALogTheDiskRefusesIsToldAndTheEarlierLogStays) {
+  CKolvarDoc doc = project(2);
+  ASSERT_TRUE(doc.m_reportFlags & 1);
+  CKollektiv_Berech d(doc);
+  ASSERT_TRUE(d.onInitDialog());
+  typeAndLeave(d.allFactorEdit(), "1");
+  click(d.enterButton());
+  kvtest::writeBytes(dir / "TRUCK.LOG", "earlier log");
+  kv::countFileOperations();
+  ASSERT_EQ(d.ComputeCollective(&progress).status, CCollectiveOutcome::Done);
+  const long writes = kv::fileOperationsSeen(kv::FileOp::Write);
+  kv::disarmFileFaults();
+  kvtest::writeBytes(dir / "TRUCK.LOG", "earlier log");
+  report.clear();
+  {
+    kv::ScopedFileFault full(kv::FileOp::Write, writes, /*sticky=*/true);
+    d.ComputeCollective(&progress);
+    EXPECT_TRUE(kv::fileFaultFired());
+  }
+  EXPECT_EQ(kvtest::readBytes(dir / "TRUCK.LOG"), "earlier log");
+  ASSERT_EQ(report.texts().size(), 1u);
+  EXPECT_NE(report.texts()[0].find("TRUCK.LOG"), std::string::npos) << report.texts()[0];
 }
 
 TEST_F(CollectiveDialogsTest, FewFilesHideTheScrollBarAndNoFileRefusesTheDialog) {

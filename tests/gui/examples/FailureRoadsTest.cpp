@@ -13,14 +13,20 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fnmatch.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../shell/ShellFixture.h"
@@ -28,17 +34,28 @@
 #include "core/general/SQLite3DB.h"
 #include "core/general/Abort.h"
 #include "core/macro/Macro.h"
+#include "core/counting/CollectiveRun.h"
+#include "core/counting/MultiaxialSelection.h"
 #include "core/processing/Einfueg.h"
+#include "core/processing/LoadCycleReduction.h"
 #include "core/processing/FIRFilter.h"
 #include "core/processing/Integrate.h"
 #include "core/processing/Reduktion.h"
 #include "core/processing/RemoveMean.h"
 #include "core/project/ProjektDoc.h"
 #include "core/flextest/FlexFile.h"
+#include "core/iteration/FrfEstimation.h"
+#include "core/iteration/IterationRun.h"
+#include "core/iteration/NoiseGenerator.h"
+#include "core/iteration/SimulateRun.h"
+#include "core/iteration/ViConfig.h"
+#include "core/iteration/ViPaths.h"
+#include "core/general/Globals.h"
 #include "core/flextest/FlexMonitor.h"
 #include "core/processing/Filtersi.h"
 #include "core/plots/3DimPlot.h"
 #include "../../core/flextest/FlexFixture.h"
+#include "gui/counting/CollectiveDialogs.h"
 #include "gui/grid/GridDlg.h"
 #include "gui/macro/GuiMacroHost.h"
 #include "gui/mixing/AbmischDialog.h"
@@ -116,6 +133,58 @@ std::vector<std::string> Differences(const Files& expected, const Files& found) 
 
 class FailureRoads;
 
+// The drive-iteration window without its pages: the configuration of the example, the solver
+// adapter of its settings page, and the iteration page's run, whose messages go to the
+// person. Its poll runs on a clock of its own, so that the files a run writes carry the
+// program's one time and a second run writes the same bytes.
+struct IterationSite final : kv::vi::ViContext, kv::vi::IterationHost {
+  explicit IterationSite(const fs::path& profileFile) : profile(profileFile) {}
+  ViConfig config;
+  kv::vi::ViRunState state;
+  kv::Profile profile;
+  kv::ManualClock pollClock{1767000000, 0};
+  std::shared_ptr<kv::vi::CMBS> adapter;
+  std::unique_ptr<kv::vi::CIterationRun> run;
+
+  // ViContext
+  ViConfig& Config() override { return config; }
+  kv::vi::ViRunState& RunState() override { return state; }
+  kv::UserReport& Report() override { return kv::userReport(); }
+  void SetModified(bool) override {}
+  void UpdateInfo() override {}
+  void ShowProgress(int, int, int) override {}
+  void StepProgress(int) override {}
+  void HideProgress() override {}
+  void SetProgressText(std::string_view) override {}
+  bool SaveConfiguration() override {
+    return kv::vi::SaveViConfiguration(config, config.configFile, Report(), profile, GetProgramTitle());
+  }
+  void EnableSimulateButton(bool) override {}
+  void ShowTrayRunning() override {}
+  void ShowTrayFinished(bool) override {}
+  void StopPolling() override {}
+  // IterationHost
+  ViContext& Context() override { return *this; }
+  kv::vi::CMBS* Adapter() override { return adapter.get(); }
+  bool ModelBeingRead() override { return false; }
+  bool CheckModelChannels() override { return true; }
+  std::string SaveConfigurationIfModified() override { return config.configFile; }
+  void SetSimulateButton(bool, const std::string&) override {}
+  void IterationFinished(const std::string&, bool) override {
+    if (finished) finished();
+  }
+  std::function<void()> finished;
+
+  // The page's timer until the loop has ended (the solver is a process of its own).
+  void RunToEnd() {
+    for (int s = 0; s < 20000 && run->Running(); ++s) {
+      pollClock.advance(1);
+      run->Tick();
+      if (run->Running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+};
+
 struct Road {
   const char* name;
   const char* example;  // the folder of the examples the build made that the road works in ("": made by prepare)
@@ -135,6 +204,18 @@ struct Road {
   std::string produced = {};
   // Messages a run without failure tells (where its report went).
   std::size_t toldWhenDone = 0;
+  // What a run makes anew after removing it first, as the person agreed (the files of the
+  // iterations a drive iteration starts again at): after a failed run such a file may be gone
+  // and a database may have lost its last rows (those of the same iterations), never anything
+  // else. Shell patterns of names.
+  std::vector<std::string> mayGo = {};
+  // The record of the steps a run finishes one after the other (the iterations of a drive
+  // iteration: their solver's files, the parameter table, the info file, the report): after a
+  // failed run such a file is as a step of the run left it (the run records a stage after each).
+  std::vector<std::string> staged = {};
+  // Files a run rewrites whatever it meets (the configuration, into which the solver's file
+  // names go while it runs): after a failed run only their being there is looked at.
+  std::vector<std::string> working = {};
 };
 void PrintTo(const Road& r, std::ostream* os) { *os << r.name; }
 
@@ -145,12 +226,16 @@ class GivingUp final : public kv::UserReport {
  public:
   explicit GivingUp(kv::UserReport& next) : m_next(next) {}
   kv::MsgAnswer ask(const kv::MessageRequest& r) override {
+    // A question the road asks on every run, answered as the person always answers it.
+    for (const std::string& q : answeredYes)
+      if (r.text.rfind(q, 0) == 0) return kv::MsgAnswer::Yes;
     const kv::MsgAnswer a = m_next.ask(r);
     if (r.buttons == kv::MsgButtons::RetryCancel) return retryHelps ? kv::MsgAnswer::Retry : kv::MsgAnswer::Cancel;
     if (r.buttons == kv::MsgButtons::AbortRetryIgnore) return retryHelps ? kv::MsgAnswer::Retry : kv::MsgAnswer::Abort;
     return a;
   }
   bool retryHelps = false;
+  std::vector<std::string> answeredYes;
 
  private:
   kv::UserReport& m_next;
@@ -181,6 +266,7 @@ class FailureRoads : public ShellTest, public ::testing::WithParamInterface<Road
     kv::disarmFileFaults();
     if (monitor) monitor->StopThreads();
     monitor.reset();
+    iteration.reset();
     QCoreApplication::processEvents();
     ShellTest::TearDown();
     project.reset();
@@ -191,6 +277,7 @@ class FailureRoads : public ShellTest, public ::testing::WithParamInterface<Road
  public:
   using ShellTest::report;
   using ShellTest::app;
+  using ShellTest::dir;
   // One run at the program's edge, with its messages; false when something left the edge.
   bool RunOnce() {
     report.clear();
@@ -309,6 +396,11 @@ class FailureRoads : public ShellTest, public ::testing::WithParamInterface<Road
     kv::UserReport* to = nullptr;
   } rigHost;
   std::unique_ptr<flex::CFlexMonitor> monitor;
+  std::unique_ptr<IterationSite> iteration;
+  // The folder after each step of a run without failure (the road records them where it has
+  // steps), while `recordingStages` is set.
+  std::vector<Files> stages;
+  bool recordingStages = false;
   std::unique_ptr<kvtest::SmallDisk> disk;
 };
 
@@ -320,6 +412,34 @@ void TakeProduced(FailureRoads& t, Files& full, const Files& found) {
   if (stem.empty()) return;
   for (const auto& [name, bytes] : found)
     if (!full.count(name) && name.rfind(stem, 0) == 0) full[name] = bytes;
+}
+
+// What a failed run must have left: every file as the full results hold it, but those the run
+// removes before making them anew (gone, or a database with fewer rows).
+Files KeptAfterFailure(FailureRoads& t, const Files& full, const Files& found) {
+  Files kept = full;
+  const auto matches = [](const std::vector<std::string>& patterns, const std::string& name) {
+    return std::any_of(patterns.begin(), patterns.end(),
+                       [&](const std::string& p) { return ::fnmatch(p.c_str(), name.c_str(), 0) == 0; });
+  };
+  std::set<std::string> names;
+  for (const Files* f : {&full, &found}) for (const auto& [name, bytes] : *f) names.insert(name);
+  for (const std::string& name : names) {
+    const auto now = found.find(name);
+    const std::optional<std::string> state = now == found.end() ? std::nullopt : std::optional(now->second);
+    const auto take = [&] {
+      if (state) kept[name] = *state;
+      else kept.erase(name);
+    };
+    if (full.count(name) && matches(t.GetParam().working, name) && state) take();
+    if (full.count(name) && matches(t.GetParam().mayGo, name) && !state) take();
+    if (matches(t.GetParam().staged, name))
+      for (const Files& stage : t.stages) {
+        const auto was = stage.find(name);
+        if (was == stage.end() ? !state : state == was->second) take();
+      }
+  }
+  return kept;
 }
 
 void TakeAppended(FailureRoads& t, Files& full, const Files& found) {
@@ -368,7 +488,7 @@ long FailEachOperation(FailureRoads& t, kv::FileOp op, Files& full, long step) {
     }
     const Files found = FilesBelow(t.folder);
     TakeAppended(t, full, found);
-    EXPECT_EQ(Differences(full, found), std::vector<std::string>{}) << "after the failed run";
+    EXPECT_EQ(Differences(KeptAfterFailure(t, full, found), found), std::vector<std::string>{}) << "after the failed run";
     // The next run starts clean and gives every result again.
     EXPECT_TRUE(t.RunOnce());
     if (t.report.texts().size() != t.GetParam().toldWhenDone)
@@ -388,7 +508,9 @@ TEST_P(FailureRoads, EveryFileOperationThatFailsIsToldAndKeepsEveryEarlierFile) 
     for (const std::string& m : report.texts()) ADD_FAILURE() << "message: " << m;
   Files full = FilesBelow(folder);
   kv::countFileOperations();
+  recordingStages = true;
   ASSERT_TRUE(RunOnce());
+  recordingStages = false;
   const Files again = FilesBelow(folder);
   TakeAppended(*this, full, again);
   TakeProduced(*this, full, again);
@@ -474,6 +596,32 @@ const Road kRoads[] = {
        cmd.m_pointCount = 100;
        t.Processed([&](CAbort& p) { cmd.ProcessFiles(p); });
      }},
+    // "Mehrachsige Rainflow-Zählung" of channels 1 and 2 in their combinations up to order 2:
+    // the combined files, their counting results, the damage file and its workbook.
+    {"multiaxialCounting", "test-drive", [](FailureRoads& t) { t.OpenProjectWindow(); },
+     [](FailureRoads& t) {
+       const CMultiaxialProject project = MultiaxialProjectOf(t.window->data());
+       t.Processed([&](CAbort& p) { RunMultiaxialRainflow(project, p, {0, 1, 2}, {0}, 2, 0); });
+     }},
+    // "Kollektiv - Berechnung" over the batch's counting results, each lap taken twice: the
+    // composed counting result and its damage file.
+    {"collective", "test-drive",
+     [](FailureRoads& t) {
+       {
+         CProjektDoc doc;
+         ASSERT_TRUE(doc.OnOpenDocument(CFilename((t.folder / "FAHRT.PRJ").string()), kv::userReport()));
+         RunDataProcessing(doc, t.quiet, kv::userReport());
+       }
+       ASSERT_TRUE(fs::exists(t.folder / "FAHRT1.RAI"));
+       t.OpenProjectWindow(true);
+     },
+     [](FailureRoads& t) {
+       CKollektiv_Berech dialog(t.window->data());
+       if (!dialog.HasRaiFiles() || !dialog.onInitDialog()) return;
+       dialog.allFactorEdit()->setText("2");
+       dialog.enterButton()->click();
+       t.Processed([&](CAbort& p) { dialog.ComputeCollective(&p); });
+     }},
     // "Strecken Abmischung": the mixing of the laps to the target damages, each computation
     // recorded in the mixing's log; and the overview workbook of the results.
     {"loadMixing", "test-drive", [](FailureRoads& t) { t.OpenMixingWindow(); },
@@ -517,6 +665,63 @@ const Road kRoads[] = {
      },
      [](FailureRoads& t) { t.monitor->RunFatiguePassFor(60.0, false, true, true); },
      {"TEST.STR", "flexdauer_*"}},
+    // "Erstelle Drive" and "Simuliere" for two runs on the iteration page of the example's
+    // configuration, after its identification (white noise, its run, the inverse): each run on
+    // the demonstration solver, its response collected, the next drive, the parameter table,
+    // the info file and the report (damage trend, workbook).
+    {"driveIteration", "iteration",
+     [](FailureRoads& t) {
+       t.iteration = std::make_unique<IterationSite>(t.dir / "iteration.ini");
+       IterationSite& s = *t.iteration;
+       ASSERT_TRUE(kv::vi::LoadViConfiguration(s.config, CFilename((t.folder / "Demo.xml").string()), kv::userReport(), s.profile));
+       s.adapter = kv::vi::CreateSolverAdapter(s, s.config.solverIndex);
+       ASSERT_NE(s.adapter, nullptr);
+       ASSERT_TRUE(kv::vi::GenerateWhiteNoise(s, GetProgramTitle(), 5));
+       kv::vi::SimulateRun noise(s, s.pollClock, [](bool, unsigned) {});
+       kv::vi::SimulateRequest request;
+       request.configFile = s.config.configFile;
+       ASSERT_EQ(noise.Press(s.adapter.get(), request), kv::vi::SimulateRun::Pressed::Started);
+       for (int k = 0; k < 20000 && noise.Polling(); ++k) {
+         s.pollClock.advance(1);
+         noise.Tick(s.adapter.get());
+         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+       }
+       ASSERT_FALSE(noise.Polling());
+       kv::vi::FrfPage page;
+       CFilename expanded;
+       kv::vi::LoadFrfConfiguration(page, s.config, kv::userReport());
+       ASSERT_TRUE(kv::vi::ComputeFrf(page, &s, kv::userReport(), GetProgramTitle(), &expanded));
+       s.config.files.expandedMatrixIt = CFilename(kv::vi::RelativeOrFull(s.config.configFolder, expanded));
+       s.config.frf.driveUsed = {1, 1};
+       s.config.frf.responseUsed = {1, 1};
+       ASSERT_TRUE(s.SaveConfiguration());
+       ASSERT_TRUE(t.report.texts().empty()) << t.report.texts().front();
+       for (int k = 0; k < 500 && s.adapter->SolverProcessRunning(); ++k)
+         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+       s.run = std::make_unique<kv::vi::CIterationRun>(s, s.pollClock);
+       s.run->damageTrend = true;
+       s.run->excelReport = true;
+       // Every run starts again at iteration 0: the files of the last one's later iterations go.
+       t.person.answeredYes.push_back(kv::LoadString(39785).substr(0, kv::LoadString(39785).find('%')));
+       s.finished = [&t] {
+         if (t.recordingStages) t.stages.push_back(FilesBelow(t.folder));
+       };
+     },
+     [](FailureRoads& t) {
+       IterationSite& s = *t.iteration;
+       s.run->SetIteration(0);
+       s.run->RefreshFileNames();
+       if (!s.run->CreateDrive()) return;
+       s.run->OnSimulate(0, 2);
+       s.RunToEnd();
+     },
+     {},
+     1,
+     "",
+     0,
+     {"Strecke_[12].DRV", "Strecke_*.RSP", "Strecke_*.ERR"},
+     {"Strecke_*", "Strecke.db", "Modell_drive.*"},
+     {"Demo.xml"}},
     // "Speichern" of a changed statistics text.
     {"textDocumentSave", "wheel-carrier",
      [](FailureRoads& t) {

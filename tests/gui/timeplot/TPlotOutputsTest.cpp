@@ -28,6 +28,7 @@
 #include "gui/timeplot/VideoDlg.h"
 #include <QListWidget>
 #include <QUrl>
+#include "platform/FileFaults.h"
 #include "platform/Profile.h"
 #include "platform/UserReport.h"
 #include "support/TempDir.h"
@@ -206,6 +207,17 @@ TEST_F(TPlotOutputsFixture, GpsPlacemarkOfADoubleClick) {
     QFile again(QString::fromStdString(view->opened.back()));
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_NE(again.readAll().indexOf("<coordinates>48.25000000000000,11.50000000000000,0</coordinates>"), -1);
+  }
+
+  // A placemark the disk does not take: the message naming it, nothing opened, the output on.
+  {
+    const std::size_t told = report.requests().size();
+    kv::ScopedFileFault full(kv::FileOp::Write, 1, /*sticky=*/true);
+    QTest::mouseDClick(view.get(), Qt::LeftButton, {}, QPoint(350, 250));
+    ASSERT_EQ(report.requests().size(), told + 1);
+    EXPECT_NE(report.requests().back().text.find("GPS_Placemark.kml"), std::string::npos) << report.requests().back().text;
+    EXPECT_EQ(view->opened.size(), 3u);
+    EXPECT_TRUE(plot->m_flags & kModeGps);
   }
 
   // Nothing opens ".kml": the message, and the output goes off.
