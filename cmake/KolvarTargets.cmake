@@ -39,7 +39,7 @@ set(KOLVAR_UNITY_TESTS_BATCH 8 CACHE STRING "Test files per unity batch")
 # kolvar_test(<name> SOURCES ... LINKS ... [ENVIRONMENT ...])
 # One GoogleTest program per library, registered with CTest test by test.
 function(kolvar_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LINKS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock kolvar_testsupport)
   kolvar_warnings(${name})
@@ -67,8 +67,18 @@ function(kolvar_test name)
   if(_n GREATER 1)
     message(FATAL_ERROR "kolvar_test(${name}): ENVIRONMENT takes one variable")
   endif()
+  set(_props "")
   if(_n EQUAL 1)
-    set(_props PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+    list(APPEND _props ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  # A test that times the program against the clock (how long the window is kept from its
+  # events) measures the machine as well when seven others share its processors and its disk;
+  # such a program's tests run alone.
+  if(ARG_SERIAL)
+    list(APPEND _props RUN_SERIAL TRUE)
+  endif()
+  if(_props)
+    list(PREPEND _props PROPERTIES)
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"

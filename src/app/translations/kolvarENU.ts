@@ -7646,6 +7646,62 @@ calculation</translation>
         <source>W - Daten</source>
         <translation>S-N curves - Data</translation>
     </message>
+    <message>
+        <source>Summe(|RR|):Summe(|Dehn|)</source>
+        <translation>Sum(|RR|):Sum(|Strain|)</translation>
+    </message>
+    <message>
+        <source>max(RR-Dehn)</source>
+        <translation>max(RR-Strain)</translation>
+    </message>
+    <message>
+        <source>Konditionierungszahl</source>
+        <translation>Condition number</translation>
+    </message>
+    <message>
+        <source>Konditionierungszahl Diag.</source>
+        <translation>Condition number (diagonal)</translation>
+    </message>
+    <message>
+        <source>Keine Dateien gefunden</source>
+        <translation>No files found</translation>
+    </message>
+    <message>
+        <source>Makrodateien (*.mac)</source>
+        <translation>Macro files (*.mac)</translation>
+    </message>
+    <message>
+        <source>Headerzeilen</source>
+        <translation>Header lines</translation>
+    </message>
+    <message>
+        <source>Abtastfrequenz</source>
+        <translation>Sampling frequency</translation>
+    </message>
+    <message>
+        <source>Information zur Textdatei</source>
+        <translation>Text file information</translation>
+    </message>
+    <message>
+        <source>Ausgabeformat</source>
+        <translation>Output format</translation>
+    </message>
+    <message>
+        <source>RPC-Daten</source>
+        <translation>RPC data</translation>
+    </message>
+    <message>
+        <source>Luran-Daten</source>
+        <translation>LURAN data</translation>
+    </message>
+    <message>
+        <source>KNr.</source>
+        <translation>Ch.</translation>
+    </message>
+    <message>
+        <source>Die Eingabedatei kann nicht geöffnet werden.</source>
+        <translation>The input file cannot be opened.</translation>
+    </message>
 </context>
 <context>
     <name>strings</name>

@@ -58,13 +58,13 @@ bool CCalculate::OpenCurrent() {
 
 void CCalculate::CannotOpen() {
   WriteLog("Coudln't open Inputfile: " + std::string(m_record.FileName) + "\n");
-  if (m_singleFile) m_report.show("Couldn't open Inputfile", GetProgramTitle(), kv::MsgIcon::None);
+  if (m_singleFile) m_report.show("Die Eingabedatei kann nicht geöffnet werden.", GetProgramTitle(), kv::MsgIcon::None);
 }
 
 void CCalculate::Run() {
   // Nothing to visit: say so instead of reading a record that is not there.
   if (m_files.empty()) {
-    m_report.show("Couldn't open Inputfile", GetProgramTitle(), kv::MsgIcon::None);
+    m_report.show("Die Eingabedatei kann nicht geöffnet werden.", GetProgramTitle(), kv::MsgIcon::None);
     return;
   }
   m_progress = std::make_unique<CAbort>(m_sink, m_report);

@@ -49,9 +49,13 @@ CDelete_Box::CDelete_Box(std::vector<std::string>& names, QWidget* parent)
 
 bool CDelete_Box::onInitDialog() {
   m_pathLabel->setText(m_path);
-  for (const std::string& n : m_names) m_list->addItem(QString::fromStdString(n));
-  const bool none = !m_names.empty() && m_names.front().find(kNoFilesFound) != std::string::npos;
-  m_count->setText(none ? "0" : QString::number(static_cast<int>(m_names.size())));
+  m_none = !m_names.empty() && m_names.front().find(kNoFilesFound) != std::string::npos;
+  // The search's entry for an empty result is shown in the program's language; the files found
+  // are listed by their names.
+  if (m_none) m_list->addItem(T("Keine Dateien gefunden"));
+  else
+    for (const std::string& n : m_names) m_list->addItem(QString::fromStdString(n));
+  m_count->setText(m_none ? "0" : QString::number(static_cast<int>(m_names.size())));
   return true;
 }
 
@@ -62,6 +66,7 @@ void CDelete_Box::onSelChange() {
 }
 
 bool CDelete_Box::onOK() {
+  if (m_none) return true;  // the names stay the search's empty result
   m_names.clear();
   for (int i = 0; i < m_list->count(); ++i) m_names.push_back(m_list->item(i)->text().toStdString());
   return true;

@@ -35,6 +35,7 @@ class CDelete_Box : public kvgui::DialogBase {
  private:
   void onSelChange();
   std::vector<std::string>& m_names;
+  bool m_none = false;  // the search found nothing
   QListWidget* m_list;
   QLabel* m_count;
   QLabel* m_pathLabel;

@@ -10,8 +10,8 @@
 namespace kvgui {
 
 CChanSelReq::CChanSelReq(QWidget* parent)
-    : QDialog(parent), m_grid(new CGridChanCtrl(this)), m_clearAll(new QPushButton("Clear All", this)),
-      m_selectAll(new QPushButton("Select All", this)), m_ok(new QPushButton("OK", this)),
+    : QDialog(parent), m_grid(new CGridChanCtrl(this)), m_clearAll(new QPushButton("Alle löschen", this)),
+      m_selectAll(new QPushButton("Alle Auswählen", this)), m_ok(new QPushButton("OK", this)),
       m_cancel(new QPushButton("Abbrechen", this)), m_group(new QGroupBox("Ausgabeformat", this)),
       m_rpc(new QRadioButton("RPC-Daten", this)), m_luran(new QRadioButton("Luran-Daten", this)) {
   SetControlId(m_grid, 1006);

@@ -29,7 +29,8 @@ namespace kvgui {
 namespace {
 
 constexpr int kTypeRole = Qt::UserRole + 1;
-constexpr const char* kMacroFilter = "Macrofiles (*.mac);;ALL(*.*)";
+// The macro files' filter, in the program's language.
+QString MacroFilter() { return kvgui::text::T("Makrodateien (*.mac)") + ";;" + kvgui::text::T("Alle Dateien (*.*)"); }
 
 // The images of the steps, one colour and letter each (index as in the palette).
 QIcon StepIcon(int image) {
@@ -171,10 +172,10 @@ CMacroEdit::CMacroEdit(CGuiMacroHost& host, QWidget* parent) : QDialog(parent), 
   top->addLayout(bottom);
 
   chooseOpenFile = [this](const QString& initial) {
-    return QFileDialog::getOpenFileName(this, QString(), initial, kMacroFilter);
+    return QFileDialog::getOpenFileName(this, QString(), initial, MacroFilter());
   };
   chooseSaveFile = [this](const QString& initial) {
-    return QFileDialog::getSaveFileName(this, QString(), initial, kMacroFilter);
+    return QFileDialog::getSaveFileName(this, QString(), initial, MacroFilter());
   };
   chooseMacros = [this](const std::string& file) {
     CMacroAdd add(m_host.Report(), this);

@@ -769,8 +769,8 @@ CEK_RelFehlDlg::CEK_RelFehlDlg(std::vector<double> ratio, std::vector<double> de
 bool CEK_RelFehlDlg::onInitDialog() {
   m_table.CreateOnControl(m_placeholder, this);
   m_table.InitGrid(m_count + 1, 3, 1, 1);
-  m_table.SetItemText(0, 1, "Sum(|RR|):Sum(|Dehn|)");
-  m_table.SetItemText(0, 2, "max(RR-Dehn)");
+  m_table.SetItemText(0, 1, kvgui::text::T("Summe(|RR|):Summe(|Dehn|)").toStdString());
+  m_table.SetItemText(0, 2, kvgui::text::T("max(RR-Dehn)").toStdString());
   CGrid& g = *m_table.Grid;
   for (int k = 1; k <= m_count; ++k) {
     const double ratio = m_ratio[static_cast<std::size_t>(k)];

@@ -46,6 +46,7 @@ constexpr std::pair<const char*, const char*> kTopics[] = {
     {"CWaterView", "plots"},
     {"CPower", "frequency"},           {"COrdercut", "frequency"},          {"COrdget", "frequency"},
     {"CWATER", "frequency"},           {"CMatrixDisplay", "frequency"},     {"CProFrqView", "frequency"},
+    {"CMatrixValue", "frequency"},
     {"CFormelEditorDlg", "formula"},   {"CKonvertierungDlg", "formula"},
     {"CDatKonvDialog", "filetools"},   {"CTextConvDialog", "filetools"},    {"CHeaderEditDialog", "filetools"},
     {"CHeaderGenDialog", "filetools"}, {"CDumpData", "filetools"},          {"CDumpRPC", "filetools"},
@@ -64,7 +65,7 @@ constexpr std::pair<const char*, const char*> kTopics[] = {
     {"CErsatzKrDlg", "forces"},        {"CEK_RelFehlDlg", "forces"},        {"CEKMatrixEdit", "forces"},
     {"CVI_Dialog", "iteration"},       {"CVI_Einstellungen", "iteration"},  {"CVI_white_noise", "iteration"},
     {"CFRF", "iteration"},             {"CFirstDrive", "iteration"},        {"CIteration", "iteration"},
-    {"CGaindef", "iteration"},
+    {"CGaindef", "iteration"},         {"CChanSelReq", "iteration"},
 };
 
 QString NamedTopic(QString name) {

@@ -10,6 +10,7 @@
 #include "FiletoolsFixture.h"
 #include "core/filetools/TextConv.h"
 #include "office/PythonReader.h"
+#include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/Parallel.h"
 #include "platform/ProgressSink.h"
@@ -178,6 +179,11 @@ TEST(TextConvert, PiecesOfALargeTextGiveTheRowsOfOneReader) {
   EXPECT_EQ(parsed, force.size());
   single.CloseInputFiles();
 
+  // The header's DATE holds the minute of the conversion; on a loaded machine the three runs
+  // can straddle one, so they run at a fixed time and any other difference is the pieces'.
+  kv::ManualClock fixedTime{1797413400};
+  kv::setClock(&fixedTime);
+  struct ClockBack { ~ClockBack() { kv::setClock(nullptr); } } clockBack;
   std::vector<std::string> outputs;
   for (unsigned workers : {1u, 3u, 8u}) {
     kv::setWorkerCount(workers);

@@ -116,7 +116,7 @@ TEST_F(CalculateTest, UnreadableInputsAndLogs) {
   EXPECT_NE(kvtest::readBytes(dir / "GONE.LOG").find("Coudln't open Inputfile: GONE.RMS\r\n"),
             std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir / "TEST.LOG"));  // logging off: no project log
-  for (const auto& r : report.requests()) EXPECT_NE(r.text, "Couldn't open Inputfile");
+  for (const auto& r : report.requests()) EXPECT_NE(r.text, "Die Eingabedatei kann nicht geöffnet werden.");
 
   // A single unreadable file: the message box, twice (first open and the loop), nothing freed
   // that was never made.
@@ -127,7 +127,7 @@ TEST_F(CalculateTest, UnreadableInputsAndLogs) {
   EXPECT_FALSE(single.firstOpenInInit);
   EXPECT_EQ(single.calls, (std::vector<std::string>{"Init", "Finish"}));
   int boxes = 0;
-  for (const auto& t : report.texts()) boxes += t == "Couldn't open Inputfile";
+  for (const auto& t : report.texts()) boxes += t == "Die Eingabedatei kann nicht geöffnet werden.";
   EXPECT_EQ(boxes, 2);
 
   // No file at all: a message instead of a run.

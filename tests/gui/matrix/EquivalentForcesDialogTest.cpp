@@ -328,7 +328,7 @@ TEST(RelativeErrorDialog, RowsOutsideTheToleranceAreLightRed) {
   kvtest::runModal(dlg, [&] { return dlg.doModal(); }, [&] {
     EXPECT_EQ(dlg.windowTitle(), "IN.RSP");
     kvgui::CGridDlg& t = dlg.table();
-    EXPECT_EQ(t.GetItemText(0, 1), "Sum(|RR|):Sum(|Dehn|)");
+    EXPECT_EQ(t.GetItemText(0, 1), "Summe(|RR|):Summe(|Dehn|)");
     EXPECT_EQ(t.GetItemText(1, 0), "Channel 01");
     EXPECT_EQ(t.GetItemText(1, 1), "+0.8500");
     EXPECT_EQ(t.GetItemText(1, 2), "-0.5000");

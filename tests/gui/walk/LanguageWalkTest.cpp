@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -21,11 +23,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTest>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <typeinfo>
@@ -45,6 +49,29 @@
 #include "gui/timeplot/PlotDialog.h"
 #include "gui/dialogs/HelpViewer.h"
 #include "gui/dialogs/ParameterDialogs.h"
+#include "core/dataio/InputFactory.h"
+#include "core/dataio/Inputfile.h"
+#include "core/tables/GridCell.h"
+#include "platform/Format.h"
+#include "gui/counting/DamageReductionDialog.h"
+#include "gui/filetools/DeleteDialogs.h"
+#include "gui/filetools/GpsDialogs.h"
+#include "gui/filetools/TextConvDialog.h"
+#include "gui/flextest/Flextest.h"
+#include "gui/frequency/MatrixDialogs.h"
+#include "gui/grid/GridDlg.h"
+#include "gui/iteration/FrfPage.h"
+#include "gui/iteration/IterationPage.h"
+#include "gui/iteration/ViDialog.h"
+#include "gui/iteration/ViPages.h"
+#include "gui/macro/MacroEdit.h"
+#include "gui/matrix/EquivalentForcesDialogs.h"
+#include "gui/mixing/AbmischDialog.h"
+#include "gui/mixing/AbmischTab.h"
+#include "gui/mixing/AbmischTabUser.h"
+#include "gui/plots/WaterScaleDialog.h"
+#include "gui/processing/ResamplingDialog.h"
+#include "gui/timeplot/TextDialog.h"
 
 namespace {
 
@@ -65,8 +92,8 @@ const std::map<std::string, std::vector<std::string>> kHelpPages = {
                    "CTextConvDialog"}},
     {"forces", {"CEKMatrixEdit", "CErsatzKrDlg"}},
     {"formula", {"CFormelEditorDlg", "CProjektKonvertierung", "CSingleKonvertierung"}},
-    {"frequency", {"CMatDialog", "COrdercut", "COrdget", "CPower", "CWATER"}},
-    {"iteration", {"CFrfWindow", "CVI_Dialog"}},
+    {"frequency", {"CMatDialog", "COrdercut", "COrdget", "CPower", "CWATER", "CMatrixValue"}},
+    {"iteration", {"CFrfWindow", "CVI_Dialog", "CChanSelReq"}},
     {"macros", {"CMacroEdit", "CMacroPlay"}},
     {"material", {"CAddDatensatz", "CWerkstoffdatenbank", "CDialogWerkstoffklasse", "CDialogTypCode", "CDialogBeanspruchungsart"}},
     {"mixing", {"CAbmischDialog", "CFileCompareBewertungSetting"}},
@@ -122,6 +149,9 @@ class LanguageWalk : public ShellTest, public ::testing::WithParamInterface<bool
     // same whichever language wrote it.
     walk->Allow("kvgui::CReportTop", "Bezeichnung");
     walk->Allow("kvgui::CReportTop", "Typ");
+    // the storage types of a text file's columns are named by the keywords the conversion
+    // writes into the recording's header.
+    walk->Allow("CTextInfoDialog", "INT16");
   }
   void TearDown() override {
     walk.reset();
@@ -439,6 +469,233 @@ TEST_P(LanguageWalk, WindowsBehindAChoice) {
     terms.doModal();
   });
   Finish(10);
+}
+
+// The windows that open only behind an action the menus' walk does not take -- an OK that
+// starts the work, a button on a page not shown, a cell of a table, a tool of a tool bar, a
+// window left beside its dialog -- or only on a kind of file the examples do not hold. Each is
+// opened as its action opens it, driven where that is a few presses, read and closed as the
+// walk reads every window. Their F1 opens the page of the window they come from, which here is
+// not always there, so F1 is left to the walk itself.
+// Left out: the OpenGL animation window behind the 3-D animation's OK needs an OpenGL context,
+// which the offscreen test platform does not give.
+TEST_P(LanguageWalk, WindowsBehindAnAction) {
+  const auto q = [](const fs::path& p) { return QString::fromStdString(p.string()); };
+  const auto write = [](const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; };
+  const auto pressOk = [](QDialog& d) { d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); };
+  const auto control = [](QWidget& in, int id) -> QWidget* {
+    for (QWidget* w : in.findChildren<QWidget*>())
+      if (kvgui::ControlIdOf(w) == id) return w;
+    return nullptr;
+  };
+  kvgui::Document* recording = Open(dir / "test-drive" / "FAHRT1.RMS");
+  kvgui::Document* project = Open(dir / "test-drive" / "FAHRT.PRJ");
+  kvgui::Document* gauges = Open(dir / "strain-gauges" / "DMS.PRJ");
+  ASSERT_TRUE(recording && project && gauges);
+  for (kvgui::Document* d : {recording, project, gauges}) walk->keep.insert(d->views().front()->frame());
+  const auto run = [](kvgui::Document* d, int command) { return [d, command] { d->views().front()->dispatch(command); }; };
+
+  struct Case {
+    std::vector<std::string> windows;  // the classes it opens
+    std::string where;
+    std::function<void(const std::string& where)> open;
+  };
+  const std::vector<Case> cases = {
+      // OK of the deletion searches the folder and lists what it found: nothing with no kind of
+      // file ticked, the results files with every kind.
+      {{"CDelete_Box"}, "Ergebnisdateien löschen > OK", [&](const std::string& where) {
+         const fs::path results = dir / "results-to-delete";
+         fs::create_directory(results);
+         for (const char* f : {"FAHRT1.VW1", "FAHRT1.ev2", "FAHRT1.FV3"}) write(results / f, "x");
+         for (const bool every : {false, true})
+           walk->Run(where + (every ? " (every kind)" : " (no kind)"), [&] {
+             CDelete deletion;
+             deletion.onInitDialog();
+             deletion.Folder()->setText(q(results));
+             for (QCheckBox* kind : deletion.findChildren<QCheckBox*>()) kind->setChecked(every);
+             pressOk(deletion);
+           });
+       }},
+      // OK of the resampling with "digital signals" ticked asks for the digital channels, and
+      // the run ends with its report.
+      {{"kvgui::CDigitChanSelDlg", "kvgui::CSimpleGridDlg"}, "FAHRT1.RMS Resampling > digital > OK",
+       [&](const std::string& where) {
+         walk->fillOnce["kvgui::CResamplingDlg"] = [pressOk](QDialog& d) {
+           static_cast<kvgui::CResamplingDlg&>(d).digitalBox()->setChecked(true);
+           pressOk(d);
+         };
+         walk->Run(where, run(recording, 33326));
+       }},
+      // The equivalent forces of the strain-gauge project: [Check Matrix] shows the solver matrix
+      // beside the dialog, OK computes and shows the relative errors, a page per recording.
+      {{"kvgui::CMatrixDisplay", "kvgui::CEK_RelFehlDlg"}, "DMS.PRJ Ersatzkräfte", [&](const std::string& where) {
+         walk->fillOnce["kvgui::CErsatzKrDlg"] = [&, where](QDialog& d) {
+           static_cast<kvgui::CErsatzKrDlg&>(d).button(967)->click();
+           if (auto* matrix = d.findChild<kvgui::CMatrixDisplay*>()) walk->Read(*matrix, where + " > [Check Matrix]");
+           pressOk(d);
+         };
+         walk->Run(where + " > OK", [&] {
+           run(gauges, 32960)();
+           for (QWidget* w : QApplication::topLevelWidgets())
+             if (auto* errors = qobject_cast<QTabWidget*>(w); errors && errors->isVisible())
+               for (int k = 0; k < errors->count(); ++k)
+                 if (qobject_cast<kvgui::CEK_RelFehlDlg*>(errors->widget(k))) {
+                   errors->setCurrentIndex(k);
+                   walk->Read(*errors->widget(k), where + " > OK");
+                 }
+         });
+       }},
+      // The drive iteration on the example's configuration: the channel choice of the transfer
+      // function's page, once the noise generator has written the drive noise.
+      {{"kvgui::CSelect_chan"}, "DA > Virtuelle Iteration > Demo.xml", [&](const std::string& where) {
+         frame().dispatch(33126);
+         CVI_Dialog* iteration = nullptr;
+         for (QMdiSubWindow* s : frame().mdiArea()->subWindowList())
+           if (auto* d = qobject_cast<CVI_Dialog*>(s->widget())) iteration = d;
+         ASSERT_NE(iteration, nullptr);
+         iteration->chooseFile = [&](bool save, const QString&) { return save ? QString() : q(dir / "iteration" / "Demo.xml"); };
+         walk->Run(where, [&] { iteration->load->click(); });
+         CVI_TabCtrl& tabs = *iteration->tabs();
+         tabs.setCurrentWidget(tabs.whiteNoise);
+         walk->Run(where + " > Rauschgenerator > Erstelle Rauschsignal", [&] { tabs.whiteNoise->createNoise->click(); });
+         tabs.setCurrentWidget(tabs.frf);
+         walk->Run(where + " > Übertragungsfunktion", [&] { tabs.frf->selectDrive->click(); });
+         iteration->closeWithoutAsking();
+       }},
+      // The gains of the iteration's page, one per drive channel. Its button counts the channels
+      // in the expanded inverse, which only the identification run of minutes writes: the
+      // dialog is given the channels of a recording instead.
+      {{"CGaindef"}, "DA > Virtuelle Iteration > Iteration > Verstärkung", [&](const std::string& where) {
+         walk->Run(where, [&] {
+           std::unique_ptr<CInputfile> drive(OpenInputFile(CFilename((dir / "test-drive" / "FAHRT1.RMS").string()), 0));
+           ASSERT_TRUE(drive);
+           std::vector<std::string> names;
+           for (int c = 1; c <= drive->GetChannelCount(); ++c) names.push_back(drive->GetChannelName(c));
+           std::vector<double> gains(names.size(), 1.0);
+           CGaindef dialog(names, gains);
+           dialog.exec();
+         });
+       }},
+      // The results-file page of the load mixing: "Lade Target" offers the target's groups.
+      {{"CAbmischungKolvarGroupDlg"}, "FAHRT.PRJ Strecken Abmischung > Abmischung KOLVAR-Lab > Lade Target",
+       [&](const std::string& where) {
+         run(project, 33266)();
+         CAbmischDialog* mixing = nullptr;
+         for (QWidget* w : QApplication::topLevelWidgets())
+           if (auto* d = qobject_cast<CAbmischDialog*>(w); d && d->isVisible()) mixing = d;
+         ASSERT_NE(mixing, nullptr);
+         mixing->tabs().setCurrentIndex(3);
+         CAbmischTab_User& page = *mixing->tabs().resultsFilePage();
+         page.chooseFile = [&](bool, const QString&, const QString&, const QString&) {
+           return q(dir / "test-drive" / "results" / "Ziel.krs");
+         };
+         walk->Run(where, [&] { page.button(1198)->click(); });
+         walk->Run(where + " > close", [&] { mixing->close(); });
+       }},
+      // The reference files of the rig's first file: the button in its row of the table.
+      {{"CAddFileDlg"}, "FAHRT.PRJ FlexTest Einstellungen > row 1 [...]", [&](const std::string& where) {
+         walk->fillOnce["kvgui::CFlextest"] = [](QDialog& d) {
+           static_cast<kvgui::CFlextest&>(d).table().GetCellControl(1, 2)->OnClicked();
+           d.reject();
+         };
+         walk->Run(where, run(project, 33071));
+       }},
+      // The GPS channels a double click in a time plot with the GPS tool on asks for, on the
+      // plot's recording. The double click itself is not made: it goes on to hand a placemark
+      // to Google Earth through the desktop.
+      {{"CTimeViewGPS"}, "time plot GPS tool > double click", [&](const std::string& where) {
+         walk->Run(where, [&] {
+           std::unique_ptr<CInputfile> lap(OpenInputFile(CFilename((dir / "test-drive" / "FAHRT1.RMS").string()), 0));
+           ASSERT_TRUE(lap);
+           int channels[4] = {0, 0, 0, 0};
+           CTimeViewGPS gps(*lap, &channels[0], &channels[1], &channels[2], &channels[3]);
+           gps.doModal();
+         });
+       }},
+      // The macro editor of the project: the tool bar's "add from file" on the project's macros.
+      {{"kvgui::CMacroAdd"}, "FAHRT.PRJ Makros bearbeiten > Aus Datei hinzufügen", [&](const std::string& where) {
+         walk->fillOnce["kvgui::CMacroEdit"] = [](QDialog& d) {
+           static_cast<kvgui::CMacroEdit&>(d).action(33179)->trigger();
+           d.reject();
+         };
+         walk->Run(where, run(project, 33177));
+       }},
+      // A MotionSolve request file to convert: its channels are chosen.
+      {{"kvgui::CChanSelReq"}, "Tools > Konvertierung von MKS-Ausgabe Dateien", [&](const std::string& where) {
+         std::string req = "MotionSolve\nresults\n    2\n        1001\nwheel_fz\n        1002\nbody\n";
+         for (int s = 0; s < 20; ++s)
+           req += kv::format(" %.7E\n  %12.5E  %12.5E\n  %12.5E\n", s * 0.01, 1.0 + s, -2.0 * s, 0.5 * s);
+         write(dir / "test-drive" / "car.plt", req);
+         walk->Run(where, [&] { frame().dispatch(33159); });
+       }},
+      // A power spectrum written, then edited as a frequency file.
+      {{"kvgui::CMatrixValue"}, "Frequenz > Editieren von Frequenzdateien", [&](const std::string& where) {
+         walk->fillOnce["kvgui::CPower"] = [](QDialog& d) { d.accept(); };
+         walk->Run("FAHRT1.RMS Leistungsspektrum", run(recording, 32841));
+         walk->Run(where, [&] { frame().dispatch(33083); });
+       }},
+      // OK of the text conversion on a text file asks for its columns.
+      {{"CTextInfoDialog"}, "Konvertierung von Textdateien > OK", [&](const std::string& where) {
+         const fs::path texts = dir / "texts";
+         fs::create_directory(texts);
+         std::string table = "Zeit\tKraft\tWeg\n";
+         for (int r = 0; r < 20; ++r) table += std::to_string(r * 0.01) + "\t" + std::to_string(r) + "\t" + std::to_string(-0.5 * r) + "\n";
+         write(texts / "ABC.TXT", table);
+         walk->AddData({"ABC.TXT", "ABC", "texts"});
+         walk->fillOnce["CTextConvDialog"] = [&, pressOk](QDialog& d) {
+           auto* files = qobject_cast<QListWidget*>(control(d, 1120));
+           if (files && files->count() > 0) files->item(0)->setSelected(true);
+           if (auto* add = qobject_cast<QPushButton*>(control(d, 104))) add->click();
+           pressOk(d);
+         };
+         walk->Run(where, [&] { RunTextConversionCommand(&frame(), q(texts), nullptr); });
+       }},
+      // The orders of a Campbell waterfall, "Anzeige der Ordnung".
+      {{"kvgui::COrdnungDia"}, "waterfall Anzeige der Ordnung", [&](const std::string& where) {
+         walk->Run(where, [] {
+           float order = 1.0f;
+           kvgui::COrdnungDia dialog(order, nullptr);
+           dialog.doModal();
+         });
+       }},
+      // A new text in a plot: a click with the text tool on.
+      {{"kvgui::CTextDialog"}, "plot text tool > click", [&](const std::string& where) {
+         walk->Run(where, [] {
+           std::string text;
+           int angle = 0;
+           std::uint32_t colour = 0;
+           kvgui::CTextDialog dialog(&text, &angle, &colour, nullptr);
+           dialog.doModal();
+         });
+       }},
+      // The damage reduction after CSchad_Zeit_Dia's OK, over the example's first lap.
+      {{"Cschad_teilw"}, "Schädigung über der Zeit > OK", [&](const std::string& where) {
+         walk->Run(where, [&] {
+           const CFilename path((dir / "test-drive" / "FAHRT1.RMS").string());
+           std::unique_ptr<CInputfile> lap(OpenInputFile(path, 0));
+           ASSERT_TRUE(lap);
+           lap->AllocateBuffers(nullptr, 0, 0);
+           Cschad_teilw reduction(*lap, FT_LURAN, path, 100, {0.0, 1.0, 1.0, 1.0, 1.0});
+           reduction.doModal();
+         });
+       }},
+  };
+  // Pictures of the windows of the table only: the others (a document's window, a message) are
+  // pictured by the walks that reach them from the menus.
+  std::set<std::string> pictured;
+  for (const Case& c : cases) pictured.insert(c.windows.begin(), c.windows.end());
+  walk->onWindow = [this, pictured](QWidget& w, const std::string& where) {
+    if (pictured.count(ClassName(w))) KeepPicture(w, where);
+  };
+  std::size_t windows = 0;
+  for (const Case& c : cases) {
+    c.open(c.where);
+    for (const std::string& w : c.windows) {
+      EXPECT_TRUE(walk->reached().count(w)) << w << " did not open from " << c.where;
+      ++windows;
+    }
+  }
+  Finish(static_cast<int>(windows));
 }
 
 std::string LanguageName(const ::testing::TestParamInfo<bool>& i) { return i.param ? "English" : "German"; }

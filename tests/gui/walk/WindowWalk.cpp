@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -30,7 +31,9 @@
 
 #include "core/dataio/InputFactory.h"
 #include "core/dataio/Inputfile.h"
+#include "core/documents/KolvarDoc.h"
 #include "core/matrix/FileMatrix.h"
+#include "core/project/ProjectFile.h"
 #include "gui/framework/ChildFrame.h"
 #include "gui/framework/Document.h"
 #include "gui/framework/ProgressWindows.h"
@@ -81,6 +84,16 @@ std::set<QString> DataTexts(const std::vector<fs::path>& folders) {
       if (macro.open(QIODevice::ReadOnly))
         for (auto it = description.globalMatch(QString::fromUtf8(macro.readAll())); it.hasNext();)
           out.insert(it.next().captured(1));
+      continue;
+    }
+    // A project's own texts (its object, its appendix), which its window shows once it is open.
+    if (ext == ".PRJ") {
+      CKolvarDoc project;
+      project.m_folder = e.path().parent_path().string() + "/";
+      if (ReadProjectFile(project, CFilename(e.path().string()), ProjectKind::TimeData, DefaultFileProbe(), silent)) {
+        out.insert(QString::fromStdString(project.m_objectText));
+        out.insert(QString::fromStdString(project.m_appendixText));
+      }
       continue;
     }
     // The sections of a matrix file, which its dialogs list by name.
@@ -209,6 +222,13 @@ void Walk::AnswerFileDialog(QFileDialog& d) {
     static_cast<QDialog&>(d).accept();
     return;
   }
+  // The file as a person gives it: its path typed into the name field. The field is filled
+  // for selectFile only while it does not have the focus, and an empty field accepts nothing.
+  const auto choose = [&d](const QString& path) {
+    d.selectFile(path);
+    if (auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(path);
+    static_cast<QDialog&>(d).accept();
+  };
   // The patterns of the filter chosen first, then of the others.
   QStringList patterns;
   static const QRegularExpression inParens(QStringLiteral("\\(([^)]*)\\)"));
@@ -227,8 +247,7 @@ void Walk::AnswerFileDialog(QFileDialog& d) {
         ext = p.mid(1);
         break;
       }
-    d.selectFile(QString::fromStdString((m_files.front() / "walk").string()) + ext);
-    static_cast<QDialog&>(d).accept();
+    choose(QString::fromStdString((m_files.front() / "walk").string()) + ext);
     return;
   }
   const auto matches = [](const QString& name, const QString& pattern) {
@@ -242,15 +261,13 @@ void Walk::AnswerFileDialog(QFileDialog& d) {
     for (const fs::path& folder : m_files)
       for (const auto& e : fs::directory_iterator(folder))
         if (e.is_regular_file() && matches(QString::fromStdString(e.path().filename().string()), p)) {
-          d.selectFile(QString::fromStdString(e.path().string()));
-          static_cast<QDialog&>(d).accept();
+          choose(QString::fromStdString(e.path().string()));
           return;
         }
   // Any file: a recording.
   for (const auto& e : fs::directory_iterator(m_files.front()))
     if (e.path().extension() == ".RMS") {
-      d.selectFile(QString::fromStdString(e.path().string()));
-      static_cast<QDialog&>(d).accept();
+      choose(QString::fromStdString(e.path().string()));
       return;
     }
   d.reject();
