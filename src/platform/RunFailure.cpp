@@ -13,10 +13,7 @@
 
 namespace kv {
 
-namespace {
-
-// The program's words for the errors a file operation meets most, else the system's.
-std::string causeOf(const std::error_code& code) {
+std::string fileErrorCause(const std::error_code& code) {
   int id = 0;
   if (code.category() == std::generic_category() || code.category() == std::system_category()) {
     switch (code.value()) {
@@ -34,14 +31,12 @@ std::string causeOf(const std::error_code& code) {
   return id != 0 ? kv::trim(LoadString(id)) : code.message();
 }
 
-}  // namespace
-
 std::string failureText(const std::exception_ptr& failure) {
   try {
     if (failure) std::rethrow_exception(failure);
   } catch (const std::filesystem::filesystem_error& e) {
     const std::string file = e.path1().empty() ? std::string() : e.path1().string();
-    return format(LoadString(65801).c_str(), file.c_str(), causeOf(e.code()).c_str());
+    return format(LoadString(65801).c_str(), file.c_str(), fileErrorCause(e.code()).c_str());
   } catch (const std::bad_alloc&) {
     return LoadString(65800);
   } catch (const std::exception& e) {

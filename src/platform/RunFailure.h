@@ -6,6 +6,7 @@
 // The run's outputs are put back by its own OutputSet as the exception leaves it.
 #include <exception>
 #include <string>
+#include <system_error>
 
 namespace kv {
 
@@ -14,6 +15,10 @@ class UserReport;
 // The text of a caught failure: a std::exception's own text (the file layer's exceptions name
 // the file and the cause), a file system error's path and cause, memory that ran out.
 std::string failureText(const std::exception_ptr& failure);
+
+// The program's words for the errors a file operation meets most (a full disk, a failing disk,
+// no right to write, no such file), else the system's.
+std::string fileErrorCause(const std::error_code& code);
 
 // Tells the failure as one error message through `report`.
 void tellFailure(const std::exception_ptr& failure, UserReport& report);

@@ -8647,10 +8647,10 @@ The project is not made there a second time.</translation>
         <translation>These file names point out of the project folder and are neither copied nor deleted:</translation>
     </message>
     <message>
-        <source>Die Datei %s konnte nicht kopiert werden.
+        <source>Die Datei %s konnte nicht kopiert werden: %s
 Was schon kopiert war, ist wieder entfernt; das Projekt bleibt, wie es war.</source>
         <comment>63102</comment>
-        <translation>The file %s could not be copied.
+        <translation>The file %s could not be copied: %s
 What had been copied is removed again; the project stays as it was.</translation>
     </message>
     <message>

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <system_error>
 
@@ -143,6 +144,16 @@ class YesReport final : public kv::UserReport {
 
 // The status table and its trend files, staged aside and moved in together.
 constexpr const char* kStageFolder = ".flexcommit";
+
+// A file operation of the pass copy that failed, with the file and the cause (an errno).
+std::filesystem::filesystem_error fileError(const char* what, const std::string& path, int error) {
+  return std::filesystem::filesystem_error(what, std::filesystem::path(path),
+                                           std::error_code(error, std::generic_category()));
+}
+// Its text, as the person is told it.
+std::string fileFailure(const char* what, const std::string& path, int error) {
+  return kv::failureText(std::make_exception_ptr(fileError(what, path, error)));
+}
 
 }  // namespace
 
@@ -961,12 +972,12 @@ int CFlexMonitor::copyFileThread(int i, std::string name, int passOfFile, FileLo
     const std::string recordName = NamePart(m_Files[i].FileName);
     const std::string working = m_ProjectFolder + PassFileName(recordName, pass, "_last");
     const std::string target = m_ProjectFolder + PassFileName(recordName, pass);
-    FILE* out = std::fopen(working.c_str(), "w+b");
+    FILE* out = kv::failsByInjection(kv::FileOp::Write) ? nullptr : std::fopen(working.c_str(), "w+b");
     if (!out) {
-      const std::string text = "Copy_Thread:: New file " + working + " could not be created! Cancel copy";
+      const std::string cause = fileFailure("create", working, errno);
       in->Close();
-      m_host->ErrorBox(text);
-      WriteLogLine(text, 1);
+      m_host->ErrorBox(cause);
+      WriteLogLine("Copy_Thread:: New file " + working + " could not be created! Cancel copy: " + cause, 1);
       return 5;
     }
     struct CloseFile {
@@ -1031,7 +1042,8 @@ int CFlexMonitor::copyFileThread(int i, std::string name, int passOfFile, FileLo
         if (TrendPassesNow() > pass) break;
         whole = false;
         copied = 0;
-        if (std::fflush(out) != 0 || ftruncate(fileno(out), 0) != 0) throw std::runtime_error("cannot empty " + working);
+        if (kv::failsByInjection(kv::FileOp::Write) || std::fflush(out) != 0 || ftruncate(fileno(out), 0) != 0)
+          throw fileError("empty", working, errno);
         std::rewind(out);
       }
       // What was added since the last cycle, in blocks, up to the length just measured.
@@ -1039,11 +1051,14 @@ int CFlexMonitor::copyFileThread(int i, std::string name, int passOfFile, FileLo
       src.seekg(static_cast<std::streamoff>(copied));
       while (copied < length) {
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), length - copied));
+        if (kv::failsByInjection(kv::FileOp::Read)) throw fileError("read", data, errno);
         src.read(buffer.data(), static_cast<std::streamsize>(want));
+        if (src.bad()) throw fileError("read", data, EIO);
         const std::streamsize got = src.gcount();
         if (got <= 0) break;
-        if (std::fwrite(buffer.data(), 1, static_cast<std::size_t>(got), out) != static_cast<std::size_t>(got))
-          throw std::runtime_error("cannot write " + working);
+        if (kv::failsByInjection(kv::FileOp::Write) ||
+            std::fwrite(buffer.data(), 1, static_cast<std::size_t>(got), out) != static_cast<std::size_t>(got))
+          throw fileError("write", working, errno);
         copied += static_cast<std::uint64_t>(got);
         if (!src) break;
       }
@@ -1081,10 +1096,14 @@ int CFlexMonitor::copyFileThread(int i, std::string name, int passOfFile, FileLo
       }
     }
     in->Close();
-    std::fflush(out);
-    std::fclose(out);
+    // A copy whose last bytes the disk did not take is no pass copy, whatever its read-back finds
+    // in the cache.
+    int closeError = kv::injectedFileError(kv::FileOp::Write);
+    if (closeError == 0 && std::fflush(out) != 0) closeError = errno;
+    if (std::fclose(out) != 0 && closeError == 0) closeError = errno;
     out = nullptr;
     if (stoppedByClosing || m_bClosing) return 9;
+    if (closeError != 0) throw fileError("close", working, closeError);
     // Its own bytes must hold the whole pass: that is what the pass counts.
     std::uint64_t held = 0;
     if (std::unique_ptr<CInputfile> check = openForStatus(working)) {
@@ -1105,8 +1124,10 @@ int CFlexMonitor::copyFileThread(int i, std::string name, int passOfFile, FileLo
     kv::copyFile(working, temporary, std::filesystem::copy_options::overwrite_existing, ec);
     if (!ec) kv::renameFile(temporary, target, ec);
     if (ec) {
+      const std::string cause = fileFailure("copy", target, ec.value());
       std::filesystem::remove(temporary, ec);
-      WriteLogLine("copy_file::failed " + target, 1);
+      WriteLogLine("copy_file::failed " + cause, 1);
+      m_host->ErrorBox(cause);
       return 10;
     }
     m_PassNo[i] = pass;
@@ -1129,8 +1150,12 @@ int CFlexMonitor::copyFileThread(int i, std::string name, int passOfFile, FileLo
     WriteLogLine("Copy_Thread:: COPY finished -> Delete Copyflag!!", 1);
     UpdateFileGrid();
     return 0;
-  } catch (const std::exception& e) {
-    WriteLogLine(std::string("copy_file::failed ") + e.what(), 1);
+  } catch (...) {
+    // Told once in the box that closes itself, as the monitor's other failures are: the rig
+    // runs unattended, and monitoring goes on with the next change of the file.
+    const std::string cause = kv::failureText(std::current_exception());
+    WriteLogLine("copy_file::failed " + cause, 1);
+    m_host->ErrorBox(cause);
     return 11;
   }
 }

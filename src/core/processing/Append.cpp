@@ -66,6 +66,13 @@ void CAppend::ShowPoints() {
 }
 
 CAppend::Result CAppend::Run(CAbort& progress) {
+  const Result result = writeOutput(progress);
+  // A table the dialog stays open for is no run's end: the next OK runs with the same log.
+  if (result != Result::KeepOpen) CloseRunLog(m_log, m_report);
+  return result;
+}
+
+CAppend::Result CAppend::writeOutput(CAbort& progress) {
   kv::ThreadUserReport scope(m_report);
   m_joints.clear();
   m_marks.clear();

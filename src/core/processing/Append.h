@@ -30,6 +30,7 @@ class CAppend : public CProcessingCommand {
   // The OK button: plans the pieces from the table and writes the output. KeepOpen: a message
   // was shown and the dialog stays; Refused: an input could not be opened (the dialog ends,
   // nothing written); Done: written (also after a cancel, with the samples so far).
+  // The project's log goes in place once the run has ended (a failure is told).
   Result Run(CAbort& progress);
 
   // What the last run produced, for the caller and the tests.
@@ -43,6 +44,7 @@ class CAppend : public CProcessingCommand {
     std::uint64_t start, end;
     int factor;
   };
+  Result writeOutput(CAbort& progress);
   bool m_writable = false;
   std::vector<std::uint64_t> m_joints;
   std::vector<CMarkInfo> m_marks;

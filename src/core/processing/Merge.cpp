@@ -158,6 +158,18 @@ std::unique_ptr<CInputfile> CMerge::CreateOutput(const CFilename& output, int co
 }
 
 bool CMerge::MergeChannels(const CFilename& output, CAbort& progress) {
+  const bool written = mergeChannels(output, progress);
+  CloseRunLog(m_log, m_report);
+  return written;
+}
+
+bool CMerge::ExtractChannels(const CFilename& output, CAbort& progress) {
+  const bool written = extractChannels(output, progress);
+  CloseRunLog(m_log, m_report);
+  return written;
+}
+
+bool CMerge::mergeChannels(const CFilename& output, CAbort& progress) {
   kv::ThreadUserReport scope(m_report);
   if (output.empty()) return false;
   // Entries whose file is missing or unreadable are left out, once said.
@@ -242,7 +254,7 @@ bool CMerge::MergeChannels(const CFilename& output, CAbort& progress) {
   return true;
 }
 
-bool CMerge::ExtractChannels(const CFilename& output, CAbort& progress) {
+bool CMerge::extractChannels(const CFilename& output, CAbort& progress) {
   kv::ThreadUserReport scope(m_report);
   if (output.empty()) return false;
   std::size_t f = 0;

@@ -54,7 +54,8 @@ class CMerge {
 
   // Several = 1 and more than one file open: a merge, otherwise an extract of the first file.
   // `output` is the path confirmed in the save dialog; an empty one writes nothing. False
-  // when nothing was written.
+  // when nothing was written. Each run ends by putting the project's log in place (a failure
+  // is told).
   bool Run(int several, const CFilename& output, CAbort& progress);
   bool MergeChannels(const CFilename& output, CAbort& progress);
   bool ExtractChannels(const CFilename& output, CAbort& progress);
@@ -63,6 +64,8 @@ class CMerge {
   // Range of file f (0-based): first sample and length.
   void RangeOf(std::size_t f, std::uint64_t& first, std::uint64_t& length) const;
   std::unique_ptr<CInputfile> CreateOutput(const CFilename& output, int code);
+  bool mergeChannels(const CFilename& output, CAbort& progress);
+  bool extractChannels(const CFilename& output, CAbort& progress);
 
   CKolvarDoc* m_doc = nullptr;
   std::vector<std::string> m_paths;

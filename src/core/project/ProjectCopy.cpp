@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "core/dataio/InputFactory.h"
+#include "platform/FileFaults.h"
 #include "platform/Format.h"
 #include "platform/ProgressSink.h"
+#include "platform/RunFailure.h"
 #include "platform/StringTable.h"
 #include "platform/UserReport.h"
 
@@ -86,47 +88,59 @@ struct CopyStep {
 constexpr std::size_t kPiece = std::size_t{1} << 20;
 
 // Reads and writes in pieces, telling `step` the bytes of each piece; `step` answers false to
-// stop. 0, an errno, or -1 when stopped.
+// stop. 0, an errno, or -1 when stopped. Each open, piece and close is one operation of the
+// file layer, so that a test can make any of them fail as a full or failing disk would.
 int copyPieces(const fs::path& from, const fs::path& to, const std::function<bool(std::size_t)>& step) {
+  if (kv::failsByInjection(kv::FileOp::Read)) return errno;
   std::ifstream in(from, std::ios::binary);
   if (!in) return ENOENT;
+  if (kv::failsByInjection(kv::FileOp::Write)) return errno;
   std::ofstream out(to, std::ios::binary | std::ios::trunc);
   if (!out) return EACCES;
   std::vector<char> piece(kPiece);
   while (in) {
+    if (kv::failsByInjection(kv::FileOp::Read)) return errno;
     in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
     const auto n = static_cast<std::size_t>(in.gcount());
     if (n == 0) break;
+    if (kv::failsByInjection(kv::FileOp::Write)) return errno;
     if (!out.write(piece.data(), static_cast<std::streamsize>(n))) return EIO;
     if (!step(n)) return -1;
   }
   if (in.bad()) return EIO;
+  if (kv::failsByInjection(kv::FileOp::Write)) return errno;
   out.close();
   return out ? 0 : EIO;
 }
 
 // Puts a written file, or the names of a folder, on the disk: a move deletes its sources only
-// after this, so a crash after the move finds every copy.
-bool onDisk(const fs::path& p, bool folder) {
+// after this, so a crash after the move finds every copy. 0 or an errno.
+int onDisk(const fs::path& p, bool folder) {
+  // A written file's sync is one write of the file layer; a folder's is only a wish.
+  if (!folder && kv::failsByInjection(kv::FileOp::Write)) return errno;
   const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
+  if (fd < 0) return errno;
+  const int error = ::fsync(fd) == 0 ? 0 : errno;
   ::close(fd);
-  return ok;
+  return error;
 }
 
-// Whether both hold the same bytes, read in pieces as copyPieces writes; -1 when stopped.
+// Whether both hold the same bytes, read in pieces as copyPieces writes: 0 when they do, EIO
+// when they differ or cannot be read, another errno from the file layer, -1 when stopped.
 int samePieces(const fs::path& a, const fs::path& b, const std::function<bool(std::size_t)>& step) {
+  if (kv::failsByInjection(kv::FileOp::Read)) return errno;
   std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
-  if (!fa || !fb) return 0;
+  if (!fa || !fb) return EIO;
   std::vector<char> pa(kPiece), pb(kPiece);
   for (;;) {
+    if (kv::failsByInjection(kv::FileOp::Read)) return errno;
     fa.read(pa.data(), static_cast<std::streamsize>(pa.size()));
     fb.read(pb.data(), static_cast<std::streamsize>(pb.size()));
+    if (fa.bad() || fb.bad()) return EIO;
     const auto n = static_cast<std::size_t>(fa.gcount());
-    if (n != static_cast<std::size_t>(fb.gcount())) return 0;
-    if (n == 0) return 1;
-    if (std::memcmp(pa.data(), pb.data(), n) != 0) return 0;
+    if (n != static_cast<std::size_t>(fb.gcount())) return EIO;
+    if (n == 0) return 0;
+    if (std::memcmp(pa.data(), pb.data(), n) != 0) return EIO;
     if (!step(n)) return -1;
   }
 }
@@ -254,24 +268,21 @@ CProjectCopyResult CopyProject(const CProjectCopySettings& s, kv::UserReport& re
     if (progress) progress->setStatusText(st.from.filename().string());
     const fs::path temp = freeNameBeside(st.to);
     int status = temp.empty() ? EEXIST : copyPieces(st.from, temp, step);
-    if (status == 0 && !onDisk(temp, false)) status = EIO;
-    if (status == 0) {
-      status = samePieces(st.from, temp, step);
-      status = status == 1 ? 0 : status == 0 ? EIO : status;
-    }
+    if (status == 0) status = onDisk(temp, false);
+    if (status == 0) status = samePieces(st.from, temp, step);
     std::error_code ec;
     if (status == 0 && fs::exists(st.to, ec)) {
       st.aside = freeNameBeside(st.to);
       if (st.aside.empty()) status = EEXIST;
-      else fs::rename(st.to, st.aside, ec);
+      else kv::renameFile(st.to, st.aside, ec);
       if (ec) {
         st.aside.clear();
-        status = EACCES;
+        status = ec.value();
       }
     }
     if (status == 0) {
-      fs::rename(temp, st.to, ec);
-      if (ec) status = EACCES;
+      kv::renameFile(temp, st.to, ec);
+      if (ec) status = ec.value();
       else st.placed = true;
     }
     if (status != 0) {
@@ -282,7 +293,9 @@ CProjectCopyResult CopyProject(const CProjectCopySettings& s, kv::UserReport& re
         return result;
       }
       result.failed = st.to.string();
-      report.show(kv::format(kv::LoadString(63102).c_str(), result.failed.c_str()), kv::LoadString(35401),
+      report.show(kv::format(kv::LoadString(63102).c_str(), result.failed.c_str(),
+                             kv::fileErrorCause(std::error_code(status, std::generic_category())).c_str()),
+                  kv::LoadString(35401),
                   kv::MsgIcon::Error);
       return result;
     }

@@ -106,6 +106,8 @@ bool RunProcessingCommand(int id, CKolvarDoc& doc, bool single, QWidget* parent)
       kvgui::CAppendDialog dlg(cmd, nullptr, parent);
       dlg.doModal();
       cmd.SetDocumentHost(nullptr);
+      // Left without a run, the dialog still puts its log (the header) in place: told if it fails.
+      CloseRunLog(cmd.Log(), report);
       return true;
     }
     case 32890:

@@ -23,6 +23,7 @@
 #include "core/flextest/FlexFile.h"
 #include "core/flextest/FlexFixture.h"
 #include "core/flextest/FlexMonitor.h"
+#include "platform/FileFaults.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -36,6 +37,7 @@ struct RecordingHost : CFlexMonitorHost {
   std::mutex lock;
   std::vector<int> timers;
   std::vector<std::string> messages;
+  std::vector<std::string> boxes;  // the self-closing box's texts
   bool filterRan = false;
   std::vector<std::string> statusTexts;
   void FileStatus(const FileStatusView& v, int) override {
@@ -49,6 +51,10 @@ struct RecordingHost : CFlexMonitorHost {
   void Message(const std::string& text, const std::string&) override {
     std::lock_guard<std::mutex> g(lock);
     messages.push_back(text);
+  }
+  void ErrorBox(const std::string& text) override {
+    std::lock_guard<std::mutex> g(lock);
+    boxes.push_back(text);
   }
   bool RunFilter(CKolvarDoc&, const std::string&) override {
     filterRan = true;
@@ -283,6 +289,68 @@ TEST_F(Monitor, FilesThatGiveNoPassCopy) {
   EXPECT_FALSE(fs::exists(dir / "Run01_0000.rsp"));
   EXPECT_EQ(mon->m_NewFileFlag[0], 0);
   mon->StopThreads();
+}
+
+// A full disk at each write of the pass copy (the working file's creation, a block, its close,
+// the copy and the rename into place): the failure is told once in the self-closing box with
+// the file and the cause, no pass is booked and nothing half-made takes the pass copy's name.
+// Monitoring goes on: the next change is copied whole once the disk takes it.
+TEST_F(Monitor, APassCopyTheDiskRefusesIsToldOnceInTheBoxAndBooksNoPass) {
+  const std::string whole = RigBytes("12", 12);
+  auto prepare = [&] {
+    fs::remove(dir / "Run01_0003.rsp");
+    Project({"Run01.rsp"});
+    mon->SetSettleTime(1);
+    mon->StartMonitoring(doc, false);
+    mon->m_PassesDone = 3;
+    kvtest::writeBytes(dir / "Run01.rsp", whole);
+    std::lock_guard<std::mutex> g(host.lock);
+    host.boxes.clear();
+  };
+  prepare();
+  kv::countFileOperations();
+  mon->copyFileThread(0, "Run01.rsp");
+  const long writes = kv::fileOperationsSeen(kv::FileOp::Write);
+  kv::disarmFileFaults();
+  ASSERT_EQ(kvtest::readBytes(dir / "Run01_0003.rsp"), whole);
+  mon->StopThreads();
+  // The writes after the pass is booked are the log's; the first of them ends the loop.
+  long n = 1;
+  for (; n <= writes; ++n) {
+    SCOPED_TRACE("write " + std::to_string(n));
+    prepare();
+    {
+      kv::ScopedFileFault full(kv::FileOp::Write, n, /*sticky=*/true);
+      mon->copyFileThread(0, "Run01.rsp");
+    }
+    std::vector<std::string> copyBoxes;
+    {
+      // The log's own failure has a box of its own; the copy's is told once.
+      std::lock_guard<std::mutex> g(host.lock);
+      for (const std::string& b : host.boxes)
+        if (b.find("Run01_0003") != std::string::npos) copyBoxes.push_back(b);
+    }
+    if (mon->m_NewFileFlag[0] == 1) {
+      EXPECT_EQ(kvtest::readBytes(dir / "Run01_0003.rsp"), whole);
+      EXPECT_TRUE(copyBoxes.empty()) << ::testing::PrintToString(copyBoxes);
+      mon->StopThreads();
+      break;
+    }
+    EXPECT_FALSE(fs::exists(dir / "Run01_0003.rsp"));
+    EXPECT_FALSE(fs::exists(dir / "Run01_0003.rsp.part"));
+    EXPECT_LT(mon->m_CopiedPass[0], 3);
+    EXPECT_EQ(mon->m_CopyFlag[0], 0);
+    {
+      std::lock_guard<std::mutex> g(host.lock);
+      ASSERT_EQ(copyBoxes.size(), 1u) << ::testing::PrintToString(host.boxes);
+      EXPECT_NE(copyBoxes[0].find("Festplatte voll"), std::string::npos) << copyBoxes[0];
+    }
+    mon->copyFileThread(0, "Run01.rsp");
+    EXPECT_EQ(kvtest::readBytes(dir / "Run01_0003.rsp"), whole);
+    EXPECT_EQ(mon->m_NewFileFlag[0], 1);
+    mon->StopThreads();
+  }
+  EXPECT_GT(n, 4) << "the copy's creation, blocks, close, copy and rename each fail in turn";
 }
 
 TEST_F(Monitor, ClosingEndsWaitingThreadsAtOnceAndWaitingCostsNoTime) {

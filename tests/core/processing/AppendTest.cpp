@@ -3,7 +3,9 @@
 #include "core/processing/Append.h"
 
 #include "AppendFixture.h"
+#include "platform/FileFaults.h"
 #include "platform/Profile.h"
+#include "support/TempDir.h"
 
 using namespace proctest;
 
@@ -122,4 +124,33 @@ TEST_F(AppendTest, SmoothedJointsAndEndMarks) {
   EXPECT_EQ(cmd.Marks()[1].position, 1500u);
   EXPECT_EQ(cmd.Marks()[1].first, "2");
   EXPECT_EQ(cmd.Marks()[1].second, "1");
+}
+
+// The project's log goes in place when the run ends, not when the command goes: a log the disk
+// refuses is told with its name, the log of the run before keeps its bytes, and the output
+// written before it stays whole.
+TEST_F(AppendTest, ALogTheDiskRefusesAtTheRunsEndIsToldAndTheEarlierLogStays) {
+  CKolvarDoc doc = project();
+  const std::filesystem::path log = dir.path() / "TEST.LOG";
+  // The first run leaves its output and remembered factors, as every later one finds them.
+  auto run = [&] {
+    kvtest::writeBytes(log, "earlier log");
+    report.clear();
+    CAppend cmd(doc, report);
+    EXPECT_EQ(cmd.Run(progress), CAppend::Result::Done);
+  };
+  run();
+  kv::countFileOperations();
+  run();
+  const long writes = kv::fileOperationsSeen(kv::FileOp::Write);
+  kv::disarmFileFaults();
+  {
+    kv::ScopedFileFault full(kv::FileOp::Write, writes, /*sticky=*/true);
+    run();
+    EXPECT_TRUE(kv::fileFaultFired());
+  }
+  EXPECT_EQ(kvtest::readBytes(log), "earlier log");
+  ASSERT_EQ(report.texts().size(), 1u) << ::testing::PrintToString(report.texts());
+  EXPECT_NE(report.texts()[0].find("TEST.LOG"), std::string::npos) << report.texts()[0];
+  EXPECT_EQ(channel(dir.path() / "TESTS.RMS", 1).size(), 1500u);
 }

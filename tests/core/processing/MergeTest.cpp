@@ -3,7 +3,9 @@
 #include "core/processing/Merge.h"
 
 #include "ProcessingFixture.h"
+#include "platform/FileFaults.h"
 #include "platform/Profile.h"
+#include "support/TempDir.h"
 
 using namespace proctest;
 
@@ -98,4 +100,45 @@ TEST_F(MergeTest, MissingFilesRatesAndRefusedOutputs) {
   EXPECT_NE(report.texts().front().find("NONE.RMS"), std::string::npos);
   EXPECT_NEAR(f->GetSampleRate(-1), 100.0, 1e-4);  // the first file's rate
   EXPECT_EQ(channel(out.ToPath(), 2).back(), 2220.0);
+}
+
+// A merge and an extract put the project's log in place when they end, not when the command
+// goes: a log the disk refuses is told with its name, the log of the run before keeps its
+// bytes, and the output written before it stays whole.
+TEST_F(MergeTest, ALogTheDiskRefusesAtTheRunsEndIsToldAndTheEarlierLogStays) {
+  write("F1.RMS", 1, 100);
+  write("F2.RMS", 2, 100);
+  const std::filesystem::path log = dir.path() / "TEST.LOG";
+  const struct Case {
+    const char* what;
+    int several;
+  } cases[] = {{"merge", 1}, {"extract", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CKolvarDoc project = document(dir.path(), {record("F1.RMS", FT_LURAN), record("F2.RMS", FT_LURAN)});
+    const CFilename out(project.m_folder + "OUT.RMS");
+    std::filesystem::remove(out.ToPath());
+    kvtest::writeBytes(log, "earlier log");
+    long writes = 0;
+    {
+      CMerge merge(project, {{1, 1}, {2, 2}}, report);
+      kv::countFileOperations();
+      ASSERT_TRUE(merge.Run(c.several, out, progress));
+      writes = kv::fileOperationsSeen(kv::FileOp::Write);
+      kv::disarmFileFaults();
+    }
+    kvtest::writeBytes(log, "earlier log");
+    std::filesystem::remove(out.ToPath());
+    report.clear();
+    CMerge merge(project, {{1, 1}, {2, 2}}, report);
+    {
+      kv::ScopedFileFault full(kv::FileOp::Write, writes, /*sticky=*/true);
+      EXPECT_TRUE(merge.Run(c.several, out, progress));
+      EXPECT_TRUE(kv::fileFaultFired());
+    }
+    EXPECT_EQ(kvtest::readBytes(log), "earlier log");
+    ASSERT_EQ(report.texts().size(), 1u) << ::testing::PrintToString(report.texts());
+    EXPECT_NE(report.texts()[0].find("TEST.LOG"), std::string::npos) << report.texts()[0];
+    EXPECT_EQ(channel(out.ToPath(), 1).size(), 100u);
+  }
 }

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "core/project/ProjectCopy.h"
+#include "platform/FileFaults.h"
 #include "platform/ProgressSink.h"
 #include "platform/UserReport.h"
 #include "support/FolderContents.h"
@@ -231,6 +232,52 @@ TEST_F(ProjectCopyTest, ACancelledOrFailedCopyLeavesTheTargetAsItWas) {
       EXPECT_NE(report.texts()[0].find((dst / c.changing).string()), std::string::npos) << report.texts()[0];
     } else {
       EXPECT_TRUE(report.texts().empty());
+    }
+  }
+}
+
+// Every write of the copy (a piece, a close, a sync, a rename) on a disk that stays full, and
+// every read of a source or of a copy read back on a failing disk: the copy ends at once, the
+// failure is told once with the file and the cause, and the target is as it was before.
+TEST_F(ProjectCopyTest, EachFileOperationThatFailsIsToldAndLeavesTheTargetAsItWas) {
+  kvtest::writeBytes(dst / "A.RMS", "an older copy");
+  kvtest::writeBytes(dst / "notes.txt", "the person's own");
+  const auto target = kvtest::folderContents(dst);
+  kv::countFileOperations();
+  ASSERT_TRUE(CopyProject(settings, report, PairLister()).done);
+  const long seen[] = {kv::fileOperationsSeen(kv::FileOp::Write), kv::fileOperationsSeen(kv::FileOp::Read)};
+  kv::disarmFileFaults();
+  struct Kind {
+    kv::FileOp op;
+    bool sticky;
+    const char* cause;
+  };
+  const Kind kinds[] = {{kv::FileOp::Write, true, "Festplatte voll"}, {kv::FileOp::Read, false, "Hardware-I/O"}};
+  for (const Kind& k : kinds) {
+    const long count = seen[k.op == kv::FileOp::Write ? 0 : 1];
+    ASSERT_GT(count, 7);  // at least one of the kind for each of the seven files
+    for (long n = 1; n <= count; ++n) {
+      SCOPED_TRACE((k.op == kv::FileOp::Write ? "write " : "read ") + std::to_string(n));
+      fs::remove_all(dst);
+      fs::create_directories(dst);
+      kvtest::writeBytes(dst / "A.RMS", "an older copy");
+      kvtest::writeBytes(dst / "notes.txt", "the person's own");
+      report.clear();
+      CProjectCopyResult r;
+      {
+        kv::ScopedFileFault fault(k.op, n, k.sticky);
+        r = CopyProject(settings, report, PairLister());
+        EXPECT_TRUE(kv::fileFaultFired());
+      }
+      EXPECT_FALSE(r.done);
+      EXPECT_TRUE(r.copied.empty());
+      ASSERT_FALSE(r.failed.empty());
+      kvtest::expectFolderAsBefore(target, dst);
+      EXPECT_EQ(FilesIn(src).size(), 7u);
+      ASSERT_EQ(report.requests().size(), 1u);
+      EXPECT_EQ(report.requests()[0].icon, kv::MsgIcon::Error);
+      EXPECT_NE(report.texts()[0].find(r.failed), std::string::npos) << report.texts()[0];
+      EXPECT_NE(report.texts()[0].find(k.cause), std::string::npos) << report.texts()[0];
     }
   }
 }
