@@ -124,6 +124,31 @@ template <typename Stored, typename Sample>
   unsigned notFinite8 = 0;
   for (; k + 4 <= count; k += 4) {
     if constexpr (kEight) {
+      // Eight samples that each step on the way the last step went hold no point: a smooth
+      // load's long runs pass here with a comparison each, without the moves and stores below
+      // (whose stores beyond the last point nobody reads). NaN fails either comparison, so it
+      // leaves this loop; an infinity is noted as below.
+      if (k + 8 <= count) {
+        const std::size_t from = k;
+        __m256 notFiniteRun = _mm256_setzero_ps();
+        // Rising: each sample above the one before; falling: below it.
+        const bool rising = st.up != 0;
+        for (; k + 8 <= count; k += 8) {
+          const __m256 cur = _mm256_loadu_ps(v + k);
+          const __m256 before = _mm256_loadu_ps(v + k - 1);
+          const __m256 on = rising ? _mm256_cmp_ps(cur, before, _CMP_GT_OQ)
+                                   : _mm256_cmp_ps(before, cur, _CMP_GT_OQ);
+          if (_mm256_movemask_ps(on) != 0xFF) break;
+          notFiniteRun = _mm256_or_ps(notFiniteRun, _mm256_cmp_ps(_mm256_sub_ps(cur, cur),
+                                                                  _mm256_setzero_ps(), _CMP_NEQ_UQ));
+        }
+        if (k != from) {
+          notFinite8 |= static_cast<unsigned>(_mm256_movemask_ps(notFiniteRun));
+          st.p = v[k - 1];
+          st.pp = st.at + static_cast<std::uint32_t>(k - 1);
+          if (k + 4 > count) break;
+        }
+      }
       if (k + 8 <= count) {
         const __m256 cur = _mm256_loadu_ps(v + k);
         const __m256 before = _mm256_loadu_ps(v + k - 1);  // v[k - 1] is st.p
