@@ -68,7 +68,11 @@ class CRainflowCounter {
   enum State : int { Running = 0, Finished = 1, FirstSearchFailed = 2, SearchFailed = 3,
                      Overflow = 4 };
 
-  CRainflowCounter() = default;
+  // Provided here rather than defaulted: a counter made value-initialised (make_unique) would
+  // otherwise have its stack and point arrays, some 78 KiB that are always written before they
+  // are read, cleared first, which touches every page of a fresh counter; a run makes one for
+  // each channel, on memory the allocator has mostly given back to the system since the last.
+  CRainflowCounter() {}
   CRainflowCounter(const CRainflowCounter&) = delete;
   CRainflowCounter& operator=(const CRainflowCounter&) = delete;
 

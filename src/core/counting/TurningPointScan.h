@@ -101,6 +101,30 @@ constexpr LaneCompress64 kLaneCompress64;
   return _mm256_cvtps_pd(_mm_loadu_ps(v));
 }
 
+// From float sample k on, after groups of eight that held no point, the groups whose samples
+// each step on the way the last step went (`rising` or falling), which hold none either: the
+// first sample after them. A smooth load's long runs pass here with a comparison a group,
+// without the moves and stores of a group with points (whose stores beyond the last point
+// nobody reads). NaN fails either comparison, so it ends the groups here; an infinity is
+// noted (`notFinite`). Out of line, so that the scan's own loop keeps its registers.
+struct RunEnd {
+  std::size_t k;
+  unsigned notFinite;
+};
+[[gnu::target("avx2"), gnu::noinline]] inline RunEnd runGoesOnTo(const float* v, std::size_t k,
+                                                              std::size_t count, bool rising) {
+  __m256 bad = _mm256_setzero_ps();
+  for (; k + 8 <= count; k += 8) {
+    const __m256 cur = _mm256_loadu_ps(v + k);
+    const __m256 before = _mm256_loadu_ps(v + k - 1);
+    const __m256 on = rising ? _mm256_cmp_ps(cur, before, _CMP_GT_OQ)
+                             : _mm256_cmp_ps(before, cur, _CMP_GT_OQ);
+    if (_mm256_movemask_ps(on) != 0xFF) break;
+    bad = _mm256_or_ps(bad, _mm256_cmp_ps(_mm256_sub_ps(cur, cur), _mm256_setzero_ps(), _CMP_NEQ_UQ));
+  }
+  return RunEnd{k, static_cast<unsigned>(_mm256_movemask_ps(bad))};
+}
+
 // Four samples at a time where none of them continues a plateau (or is NaN): then a sample
 // ends a run exactly where the sign of its step differs from the one before, and the points
 // of the four are moved together and stored at once. Other groups go sample by sample, with
@@ -122,6 +146,7 @@ template <typename Stored, typename Sample>
   // four as below.
   constexpr bool kEight = std::is_same_v<Stored, float> && std::is_same_v<Sample, float>;
   unsigned notFinite8 = 0;
+  unsigned quiet = 0;  // groups of eight in a row without a point
   for (; k + 4 <= count; k += 4) {
     if constexpr (kEight) {
       if (k + 8 <= count) {
@@ -159,6 +184,23 @@ template <typename Stored, typename Sample>
           st.down = st.up ^ 1u;
           st.p = v[k + 7];
           st.pp = st.at + static_cast<std::uint32_t>(k + 7);
+          // Four groups in a row without a point: a long run, whose groups after these pass
+          // with a comparison each (runGoesOnTo). A noisy load seldom has one (a walk whose
+          // steps are correlated has two such groups in a row about once in a hundred, and
+          // took 15 % longer to scan when two sent it there), so it pays for the count alone.
+          quiet = (quiet + 1) & (0u - static_cast<unsigned>(turn == 0));
+          if (__builtin_expect(quiet >= 4, 0)) {
+            quiet = 0;
+            const RunEnd end = runGoesOnTo(v, k + 8, count, st.up != 0);
+            const std::size_t to = end.k;
+            notFinite8 |= end.notFinite;
+            if (to > k + 8) {
+              st.p = v[to - 1];
+              st.pp = st.at + static_cast<std::uint32_t>(to - 1);
+            }
+            k = to - 4;  // and four more by the loop
+            continue;
+          }
           k += 4;  // and four more by the loop
           continue;
         }

@@ -1,7 +1,8 @@
 // The turning-point scan at the width the processor gives it against the same samples stepped
 // one at a time: the same points, offsets, direction, last sample and flags, for doubles and
 // floats stored either way, with plateaus (short and across the groups the vector loops take),
-// NaN and infinities, values single precision does not hold, and blocks that start anywhere.
+// NaN and infinities, values single precision does not hold, long runs each way (alone and
+// with such samples within them), and blocks that start anywhere.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -79,7 +80,7 @@ TEST(TurningPointScan, EveryWidthFindsThePointsOfTheStepByStepScan) {
   std::uniform_int_distribution<int> small(-2, 2);
   const std::size_t n = 20000;
   struct Kind {
-    const char* name;
+    std::string name;
     std::vector<double> samples;
   };
   std::vector<Kind> kinds;
@@ -109,13 +110,44 @@ TEST(TurningPointScan, EveryWidthFindsThePointsOfTheStepByStepScan) {
     std::vector<double> inexact = walk;
     inexact[7777] += 1e-9;  // not a float
     kinds.push_back({"a value single precision does not hold", inexact});
+    // A smooth load: runs of hundreds of samples each way, which the scan of floats passes
+    // over without its moves, turning at every place of a group in turn.
+    std::vector<double> smooth(n);
+    for (std::size_t i = 0; i < n; ++i)
+      smooth[i] = static_cast<float>(400.0 * std::sin(static_cast<double>(i) * 3.14159 / 1003.0) +
+                                     3.0 * std::sin(static_cast<double>(i) * 0.0131));
+    kinds.push_back({"long runs", smooth});
+    // Within such runs: infinities that end them (every turn of the first half, which fall at
+    // many places of a group), NaN, a plateau, a step back.
+    std::vector<double> odd = smooth;
+    for (std::size_t i = 1; i + 1 < n / 2; ++i) {
+      if (smooth[i] > smooth[i - 1] && smooth[i] > smooth[i + 1])
+        odd[i] = std::numeric_limits<double>::infinity();
+      if (smooth[i] < smooth[i - 1] && smooth[i] < smooth[i + 1])
+        odd[i] = -std::numeric_limits<double>::infinity();
+    }
+    odd[n / 2 + 503] = std::numeric_limits<double>::quiet_NaN();
+    odd[12004] = odd[12003];
+    odd[16009] = odd[16007];
+    kinds.push_back({"long runs with infinities, NaN, a plateau and a step back", odd});
+    // A single infinity, the last sample of a long run, at each place of a group in turn: the
+    // only sample that sets the flag.
+    for (std::size_t place = 0; place < 8; ++place) {
+      std::vector<double> lone(smooth.begin() + static_cast<std::ptrdiff_t>(place), smooth.end());
+      for (std::size_t i = 1; i + 1 < lone.size(); ++i)
+        if (lone[i] > lone[i - 1] && lone[i] > lone[i + 1]) {
+          lone[i] = std::numeric_limits<double>::infinity();
+          break;
+        }
+      kinds.push_back({"an infinity ending a long run, shifted by " + std::to_string(place), lone});
+    }
   }
   for (const Kind& k : kinds) {
     const std::vector<float> floats(k.samples.begin(), k.samples.end());
-    expectSameAsStepped<double>(k.samples, std::string(k.name) + ", doubles as doubles");
-    expectSameAsStepped<float>(k.samples, std::string(k.name) + ", doubles as floats");
-    expectSameAsStepped<float>(floats, std::string(k.name) + ", floats as floats");
-    expectSameAsStepped<double>(floats, std::string(k.name) + ", floats as doubles");
+    expectSameAsStepped<double>(k.samples, k.name + ", doubles as doubles");
+    expectSameAsStepped<float>(k.samples, k.name + ", doubles as floats");
+    expectSameAsStepped<float>(floats, k.name + ", floats as floats");
+    expectSameAsStepped<double>(floats, k.name + ", floats as doubles");
   }
 }
 
