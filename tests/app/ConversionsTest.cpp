@@ -574,6 +574,14 @@ TEST(ConversionScripts, AWriteProtectedOutputIsRefusedNotReplaced) {
     if (!other || other->pw_uid == 0) GTEST_SKIP() << "run as root and there is no account \"nobody\" to run as";
     uid = other->pw_uid;
     gid = other->pw_gid;
+    // A checkout in a private folder (mktemp -d makes it 0700) keeps the other account from
+    // starting the program at all, which would say nothing about the refusal.
+    for (std::filesystem::path p = std::filesystem::path(KOLVAR_CLI).parent_path(); !p.empty() && p != p.root_path();
+         p = p.parent_path()) {
+      struct stat st {};
+      if (::stat(p.c_str(), &st) == 0 && !(st.st_mode & S_IXOTH))
+        GTEST_SKIP() << p << " is closed to \"nobody\", so the program cannot run as that account";
+    }
   }
   kvtest::TempDir dir;
   const std::filesystem::path folder = dir / "data", home = dir / "home";

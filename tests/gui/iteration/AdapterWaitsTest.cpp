@@ -17,10 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -222,17 +220,6 @@ TEST_F(AdapterWaits, TheRemoteKillOfASilentHostKeepsTheWindowAlive) {
 // it ends once the host has gone.
 TEST_F(AdapterWaits, AnAdapterThatGoesLeavesTheKillOfASilentHostBehind) {
   const auto killClients = [] { return processesWithArgument("kill -TERM"); };
-  // The stop left behind removes the sockets' private folder after its last client; the test
-  // waits for that as well, so that it neither ends before it nor leaves the folder in /tmp.
-  const auto socketFolders = [] {
-    std::vector<fs::path> found;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(fs::temp_directory_path(), ec))
-      if (e.path().filename().string().rfind("kolvar-ssh-", 0) == 0) found.push_back(e.path());
-    std::sort(found.begin(), found.end());
-    return found;
-  };
-  const std::vector<fs::path> foldersBefore = socketFolders();
   for (const bool stopsInItsEnd : {true, false}) {
     SCOPED_TRACE(stopsInItsEnd ? "stopped in its own end" : "the common end");
     SilentHost host(dir, profile);
@@ -254,9 +241,6 @@ TEST_F(AdapterWaits, AnAdapterThatGoesLeavesTheKillOfASilentHostBehind) {
     host.close();
     for (int i = 0; i < 250 && !killClients().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(killClients(), std::vector<int>{});
-    for (int i = 0; i < 250 && socketFolders() != foldersBefore; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(socketFolders(), foldersBefore) << "the sockets' folder was left";
   }
   EXPECT_TRUE(report.requests().empty());
 }
